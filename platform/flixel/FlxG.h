@@ -1,0 +1,70 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <utility>
+
+#include "flixel/FlxBitmapCache.h"
+#include "flixel/FlxMouse.h"
+#include "flixel/FlxObjectStore.h"
+#include "flixel/FlxRandom.h"
+#include "flixel/FlxRect.h"
+#include "flixel/FlxSignalFrontEnd.h"
+#include "flixel/FlxSoundFrontEnd.h"
+
+namespace flixel {
+
+class FlxCamera;
+class FlxGame;
+class FlxState;
+
+// The engine's global services. FlxGame sets them up; reset() returns them all to
+// their start so a test can boot a fresh engine in the same process.
+class FlxG {
+ public:
+  FlxG() = delete;
+
+  // Game size in pixels.
+  static inline int width = 0;
+  static inline int height = 0;
+  // Length of one update step, seconds.
+  static inline double elapsed = 1.0 / 60;
+  static inline int updateFramerate = 60;
+  static inline int drawFramerate = 60;
+
+  static inline FlxGame* game = nullptr;
+  // The current screen; null before the game is on the stage.
+  static inline FlxState* state = nullptr;
+  // The one camera (owned by the game).
+  static inline FlxCamera* camera = nullptr;
+  // The area that collision checks cover, world pixels.
+  static inline FlxRect worldBounds;
+
+  static FlxRandom random;
+  static FlxSignalFrontEnd signals;
+  static FlxBitmapCache bitmap;
+  static FlxMouse mouse;
+  static FlxSoundFrontEnd sound;
+
+  // Asks for a switch to the state `factory` makes; it happens at the start of the
+  // next update step (a later request in the same step wins). Without a game the
+  // request is logged and dropped.
+  static void switchState(std::function<std::unique_ptr<FlxState>()> factory);
+
+  // Constructs a T in the current state's store (with no current state, in the
+  // game's own store, which lives as long as the game) and returns a non-owning pointer.
+  template <class T, class... A>
+  static T* make(A&&... args) {
+    return currentStore().make<T>(std::forward<A>(args)...);
+  }
+  static FlxObjectStore& currentStore();
+
+  // Tears down the current state (when a game still exists) and returns every engine
+  // static to its start: timers, tweens, signals, bitmap cache, mouse, sounds, clock.
+  static void reset();
+
+ private:
+  // Objects made with neither a state nor a game (unit tests); freed by reset().
+  static std::unique_ptr<FlxObjectStore> looseStore_;
+};
+
+}  // namespace flixel

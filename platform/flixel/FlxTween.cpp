@@ -1,0 +1,121 @@
+#include "flixel/FlxTween.h"
+
+#include <functional>
+
+#include "flixel/FlxTweenManager.h"
+
+namespace flixel {
+
+namespace {
+
+// Steps summed in doubles miss the duration by a few ulps either way (180 steps of 1/60 s
+// make 2.9999999999999942 s); a run this close to its end counts as done.
+constexpr double END_TOLERANCE = 1e-9;
+
+}  // namespace
+
+FlxTween* FlxTween::tween(double* target, double to, double duration, TweenOptions options) {
+  return globalManager().tween(target, to, duration, std::move(options));
+}
+
+FlxTween* FlxTween::tween(std::vector<Property> properties, double duration, TweenOptions options) {
+  return globalManager().tween(std::move(properties), duration, std::move(options));
+}
+
+FlxTweenManager& FlxTween::globalManager() {
+  static FlxTweenManager manager;
+  return manager;
+}
+
+void FlxTween::cancelTweensOf(const double* target) { globalManager().cancelTweensOf(target); }
+
+FlxTween::FlxTween(FlxTweenManager& manager, std::vector<Property> properties, double duration,
+                   TweenOptions options)
+    : duration(duration), options(std::move(options)), manager_(&manager) {
+  for (const auto& [target, to] : properties) channels_.push_back({target, 0, to});
+  delay_ = this->options.startDelay;
+}
+
+void FlxTween::cancel() {
+  active = false;
+  if (finished) return;
+  finished = true;
+  cancelled = true;
+}
+
+void FlxTween::start() {
+  active = true;
+  finished = false;
+  cancelled = false;
+  backward = false;
+  started_ = false;
+  percent = 0;
+  time_ = 0;
+  delay_ = options.startDelay;
+  if (manager_ != nullptr) manager_->relist(*this);
+}
+
+bool FlxTween::moves(const void* begin, const void* end) const {
+  const std::less<const void*> before;
+  for (const Channel& c : channels_) {
+    if (!before(c.target, begin) && before(c.target, end)) return true;
+  }
+  return false;
+}
+
+void FlxTween::update(double elapsed) {
+  if (!active || finished || !waitDelay(elapsed)) return;
+  if (!started_) readStarts();
+  time_ += elapsed;
+  if (!(duration > 0) || time_ >= duration - END_TOLERANCE) {
+    endRun();
+    return;
+  }
+  percent = time_ / duration;
+  apply(options.ease(backward ? 1 - percent : percent));
+}
+
+// Counts down the delay; true once it is over, with `elapsed` cut to what is left of the step.
+bool FlxTween::waitDelay(double& elapsed) {
+  if (delay_ <= 0) return true;
+  delay_ -= elapsed;
+  if (delay_ > 0) return false;
+  elapsed = -delay_;
+  delay_ = 0;
+  return true;
+}
+
+void FlxTween::readStarts() {
+  for (Channel& c : channels_) c.start = *c.target;
+  started_ = true;
+}
+
+void FlxTween::apply(double share) {
+  for (const Channel& c : channels_) *c.target = c.start + (c.to - c.start) * share;
+}
+
+// Sets every field exactly to its end (the targets) or its start values.
+void FlxTween::place(bool atEnd) {
+  for (const Channel& c : channels_) *c.target = atEnd ? c.to : c.start;
+}
+
+void FlxTween::endRun() {
+  place(!backward);
+  percent = 1;
+  ++executions;
+  const TweenType type = options.type;
+  if (type == TweenType::LOOPING || type == TweenType::PINGPONG) {
+    // One run per step at most, so a zero duration cannot spin.
+    time_ = 0;
+    delay_ = options.loopDelay;
+    if (type == TweenType::PINGPONG) backward = !backward;
+  } else {
+    active = false;
+    finished = true;
+  }
+  // A copy, so the callback may replace the tween's own callback while it runs.
+  const auto onComplete = options.onComplete;
+  if (onComplete) onComplete(*this);
+}
+
+}  // namespace flixel

@@ -1,0 +1,58 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "flixel/FlxTween.h"
+
+namespace flixel {
+
+// Owns tweens and advances them. Tweens made or restarted during update() first move on
+// the next update(). Completion callbacks may make, cancel or restart tweens (their own
+// included) and may clear the manager; nothing they touch is freed before update() returns.
+class FlxTweenManager {
+ public:
+  FlxTweenManager() = default;
+  ~FlxTweenManager();
+  FlxTweenManager(const FlxTweenManager&) = delete;
+  FlxTweenManager& operator=(const FlxTweenManager&) = delete;
+  FlxTweenManager(FlxTweenManager&&) = delete;
+  FlxTweenManager& operator=(FlxTweenManager&&) = delete;
+
+  // See FlxTween::tween. A null target is logged and skipped.
+  FlxTween* tween(double* target, double to, double duration, TweenOptions options = {});
+  FlxTween* tween(std::vector<FlxTween::Property> properties, double duration,
+                  TweenOptions options = {});
+
+  // Advances every running tween by `elapsed` seconds (negative counts as 0).
+  void update(double elapsed);
+  // Frees every tween without calling anything; earlier tween pointers become invalid.
+  void clear();
+  // Cancels every tween that moves `target`.
+  void cancelTweensOf(const double* target);
+  // Cancels every tween that moves a field inside `object` (for example all of a sprite's).
+  template <class T>
+  void cancelTweensOfObject(const T& object) {
+    const auto* begin = reinterpret_cast<const unsigned char*>(&object);
+    cancelTweensIn(begin, begin + sizeof(T));
+  }
+  // Tweens that have not finished (running, waiting on a delay or paused).
+  std::size_t activeCount() const;
+
+ private:
+  friend class FlxTween;
+  FlxTween* adopt(std::unique_ptr<FlxTween> tween);
+  void relist(FlxTween& tween);
+  void cancelTweensIn(const void* begin, const void* end);
+
+  std::vector<std::unique_ptr<FlxTween>> owned_;
+  // Tweens that may still move; finished ones are dropped after each update.
+  std::vector<FlxTween*> running_;
+  // Tweens cleared during update(), freed when it returns.
+  std::vector<std::unique_ptr<FlxTween>> dropped_;
+  bool updating_ = false;
+  // Counts clear() calls, so update() can stop walking a list that a callback cleared.
+  unsigned clears_ = 0;
+};
+
+}  // namespace flixel

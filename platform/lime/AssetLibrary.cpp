@@ -1,0 +1,234 @@
+#include "lime/AssetLibrary.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "lime/Log.h"
+
+namespace lime {
+namespace {
+
+constexpr int MAX_MANIFEST_DEPTH = 16;
+constexpr std::uintmax_t MAX_MANIFEST_BYTES = 4u << 20;
+constexpr std::uintmax_t MAX_ASSET_BYTES = 64u << 20;
+
+struct TooDeep : std::runtime_error {
+  TooDeep() : std::runtime_error("JSON is nested deeper than " + std::to_string(MAX_MANIFEST_DEPTH) + " levels") {}
+};
+
+// Why the file at `path` cannot be read whole, or empty; sets `size` when it can.
+std::string checkFile(const std::string& path, std::uintmax_t limit, std::uintmax_t& size) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (ec || !std::filesystem::exists(status)) return "file not found";
+  if (!std::filesystem::is_regular_file(status)) return "not a regular file";
+  size = std::filesystem::file_size(path, ec);
+  if (ec) return ec.message();
+  if (size > limit) return "file is " + std::to_string(size) + " bytes, above the limit of " + std::to_string(limit);
+  return {};
+}
+
+// Reads a whole regular file of at most `limit` bytes; `error` is empty when it worked.
+std::vector<std::uint8_t> readFile(const std::string& path, std::uintmax_t limit, std::string& error) {
+  std::uintmax_t size = 0;
+  error = checkFile(path, limit, size);
+  if (!error.empty()) return {};
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
+    error = "cannot read the file";
+    return {};
+  }
+  return bytes;
+}
+
+// Why `path` may not be used as an asset path, or empty when it is fine.
+std::string unsafeReason(const std::string& path) {
+  if (path.empty()) return "it is empty";
+  if (path.front() == '/') return "it is absolute";
+  if (path.find('\\') != std::string::npos) return "it contains a backslash";
+  if (path.find('\0') != std::string::npos) return "it contains a NUL character";
+  for (const auto& part : std::filesystem::path(path))
+    if (part == "..") return "it contains \"..\"";
+  return {};
+}
+
+std::string lowerExtension(const std::string& path) {
+  std::string ext = std::filesystem::path(path).extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+std::string typeFromExtension(const std::string& path) {
+  const std::string ext = lowerExtension(path);
+  if (ext == ".png") return "IMAGE";
+  if (ext == ".wav" || ext == ".mp3" || ext == ".ogg") return "SOUND";
+  if (ext == ".txt" || ext == ".json" || ext == ".tmx" || ext == ".tsx") return "TEXT";
+  return "BINARY";
+}
+
+std::string withSlash(std::string folder) {
+  if (folder.empty()) return "./";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+nlohmann::json parseManifest(const std::vector<std::uint8_t>& bytes) {
+  const nlohmann::json::parser_callback_t limitDepth = [](int depth, nlohmann::json::parse_event_t event,
+                                                          nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= MAX_MANIFEST_DEPTH) throw TooDeep();
+    return true;
+  };
+  return nlohmann::json::parse(bytes.begin(), bytes.end(), limitDepth);
+}
+
+const nlohmann::json* member(const nlohmann::json& object, const char* key) {
+  const auto it = object.find(key);
+  return it == object.end() ? nullptr : &*it;
+}
+
+// Reads an optional string member; false when it is there but not a string.
+bool optionalString(const nlohmann::json& object, const char* key, std::string& out) {
+  const nlohmann::json* value = member(object, key);
+  if (!value) return true;
+  if (!value->is_string()) return false;
+  out = value->get<std::string>();
+  return true;
+}
+
+// Converts entry number `index`; empty `error` when it has the right shape.
+AssetEntry toEntry(const nlohmann::json& item, std::size_t index, std::string& error) {
+  AssetEntry entry;
+  const std::string where = "asset " + std::to_string(index);
+  const nlohmann::json* path = item.is_object() ? member(item, "path") : nullptr;
+  if (!path || !path->is_string()) {
+    error = where + " has no string \"path\"";
+  } else if (!optionalString(item, "id", entry.id) || !optionalString(item, "type", entry.type)) {
+    error = where + " has an \"id\" or \"type\" that is not a string";
+  } else {
+    entry.path = path->get<std::string>();
+  }
+  return entry;
+}
+
+struct ManifestFields {
+  std::string name;
+  std::string rootPath;
+  std::vector<AssetEntry> entries;
+};
+
+// Reads and parses a manifest file; the reason it failed, or empty.
+std::string loadJson(const std::string& path, nlohmann::json& root) {
+  std::string reason;
+  const std::vector<std::uint8_t> bytes = readFile(path, MAX_MANIFEST_BYTES, reason);
+  if (!reason.empty()) return reason;
+  try {
+    root = parseManifest(bytes);
+  } catch (const std::exception& e) {
+    return std::string("bad JSON: ") + e.what();
+  }
+  return {};
+}
+
+// Checks the manifest's shape and takes its fields; the reason it is wrong, or empty.
+std::string readFields(const nlohmann::json& root, ManifestFields& fields) {
+  if (!root.is_object()) return "the manifest is not a JSON object";
+  const nlohmann::json* assets = member(root, "assets");
+  if (!assets || !assets->is_array()) return "\"assets\" is not an array";
+  if (!optionalString(root, "name", fields.name) || !optionalString(root, "rootPath", fields.rootPath))
+    return "\"name\" or \"rootPath\" is not a string";
+  std::string reason;
+  for (std::size_t i = 0; reason.empty() && i < assets->size(); ++i)
+    fields.entries.push_back(toEntry((*assets)[i], i, reason));
+  return reason;
+}
+
+}  // namespace
+
+std::unique_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& manifestPath, std::string& error) {
+  nlohmann::json root;
+  ManifestFields fields;
+  std::string reason = loadJson(manifestPath, root);
+  if (reason.empty()) reason = readFields(root, fields);
+  if (!reason.empty()) {
+    error = manifestPath + ": " + reason;
+    return nullptr;
+  }
+  const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
+  auto library = fromEntries(withSlash(folder) + fields.rootPath, fields.entries);
+  library->name_ = fields.name;
+  return library;
+}
+
+std::unique_ptr<AssetLibrary> AssetLibrary::fromEntries(const std::string& rootFolder,
+                                                        const std::vector<AssetEntry>& entries) {
+  std::unique_ptr<AssetLibrary> library(new AssetLibrary());
+  library->rootFolder_ = withSlash(rootFolder);
+  for (const AssetEntry& entry : entries) library->add(entry);
+  return library;
+}
+
+void AssetLibrary::add(AssetEntry entry) {
+  const std::string why = unsafeReason(entry.path);
+  if (!why.empty()) {
+    trace("lime/AssetLibrary", __LINE__, "Refusing asset path \"" + entry.path + "\": " + why);
+    return;
+  }
+  if (entry.id.empty()) entry.id = entry.path;
+  if (entry.type.empty()) entry.type = typeFromExtension(entry.path);
+  if (index_.count(entry.id)) {
+    trace("lime/AssetLibrary", __LINE__, "Ignoring a second asset with id \"" + entry.id + "\"");
+    return;
+  }
+  index_[entry.id] = entries_.size();
+  entries_.push_back(std::move(entry));
+}
+
+bool AssetLibrary::exists(const std::string& id) const { return index_.count(id) != 0; }
+
+const AssetEntry* AssetLibrary::entry(const std::string& id) const {
+  const auto it = index_.find(id);
+  return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+std::string AssetLibrary::filePath(const std::string& id) const {
+  const AssetEntry* e = entry(id);
+  return e ? rootFolder_ + e->path : std::string();
+}
+
+std::optional<std::vector<std::uint8_t>> AssetLibrary::getBytes(const std::string& id, std::string& error) {
+  const auto it = index_.find(id);
+  if (it == index_.end()) {
+    error = "no asset with id \"" + id + "\"";
+    return std::nullopt;
+  }
+  if (!preload(it->second, error)) return std::nullopt;
+  return cache_.at(id);
+}
+
+bool AssetLibrary::preload(std::size_t index, std::string& error) {
+  if (index >= entries_.size()) {
+    error = "no asset number " + std::to_string(index);
+    return false;
+  }
+  const AssetEntry& e = entries_[index];
+  if (cache_.count(e.id)) return true;
+  const std::string path = rootFolder_ + e.path;
+  std::string reason;
+  std::vector<std::uint8_t> bytes = readFile(path, MAX_ASSET_BYTES, reason);
+  if (!reason.empty()) {
+    error = "asset \"" + e.id + "\" (" + path + "): " + reason;
+    return false;
+  }
+  cache_[e.id] = std::move(bytes);
+  return true;
+}
+
+}  // namespace lime

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lime {
+
+// Largest width or height, in pixels, that the decoder accepts.
+inline constexpr int MAX_IMAGE_SIDE = 8192;
+
+// A decoded picture: straight (not premultiplied) 32-bit ARGB, row-major, no padding.
+struct Image {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+// Decodes PNG bytes, and only PNG. Refuses a picture wider or taller than
+// MAX_IMAGE_SIDE before decoding it. On failure returns nothing and sets `error`.
+std::optional<Image> decodePng(const std::vector<std::uint8_t>& bytes, std::string& error);
+
+// Encodes ARGB pixels as PNG bytes (used by screenshots and tools).
+std::vector<std::uint8_t> encodePng(const Image& image);
+
+}  // namespace lime

@@ -1,0 +1,226 @@
+#include "lime/Renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "lime/Log.h"
+
+namespace lime {
+namespace {
+
+// Larger textures are refused before SDL is asked (the software renderer has no limit).
+constexpr int MAX_TEXTURE_SIDE = 16384;
+
+SDL_Renderer* sdl(void* handle) { return static_cast<SDL_Renderer*>(handle); }
+SDL_Texture* sdlTexture(void* handle) { return static_cast<SDL_Texture*>(handle); }
+
+SDL_Renderer* makeRenderer(SDL_Window* window, bool hardware, bool vsync) {
+  const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  const Uint32 target = SDL_RENDERER_TARGETTEXTURE;
+  SDL_Renderer* renderer = nullptr;
+  if (hardware) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | target | sync);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | target | sync);
+  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
+  return renderer;
+}
+
+Uint8 toByte(float unit) {
+  if (!(unit > 0)) return 0;
+  return static_cast<Uint8>(std::lround(std::min(unit, 1.0f) * 255.0f));
+}
+
+void setDrawColor(SDL_Renderer* renderer, std::uint32_t argb) {
+  SDL_SetRenderDrawColor(renderer, (argb >> 16) & 0xFF, (argb >> 8) & 0xFF, argb & 0xFF, argb >> 24);
+}
+
+// The window's drawable size in pixels (SDL reports the target's size while one is set).
+void outputSize(void* window, int& width, int& height) {
+#if SDL_VERSION_ATLEAST(2, 26, 0)
+  SDL_GetWindowSizeInPixels(static_cast<SDL_Window*>(window), &width, &height);
+#else
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window), &width, &height);
+#endif
+}
+
+bool validSize(int width, int height) {
+  return width > 0 && height > 0 && width <= MAX_TEXTURE_SIDE && height <= MAX_TEXTURE_SIDE;
+}
+
+// A blended ARGB texture, or null after a log line.
+SDL_Texture* makeStaticTexture(SDL_Renderer* renderer, int width, int height) {
+  if (!validSize(width, height)) {
+    trace("lime/Renderer", __LINE__, "Refusing a texture of " + std::to_string(width) + "x" + std::to_string(height));
+    return nullptr;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) {
+    trace("lime/Renderer", __LINE__, std::string("Cannot make a texture: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  return texture;
+}
+
+void applyMods(SDL_Texture* texture, const DrawOptions& options) {
+  SDL_SetTextureColorMod(texture, (options.tint >> 16) & 0xFF, (options.tint >> 8) & 0xFF, options.tint & 0xFF);
+  SDL_SetTextureAlphaMod(texture, toByte(options.alpha));
+}
+
+SDL_Rect wholePixels(const FRect& r) {
+  return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.w)),
+          static_cast<int>(std::lround(r.h))};
+}
+
+}  // namespace
+
+Renderer::Renderer(void* window, bool hardware, bool vsync, int logicalWidth, int logicalHeight)
+    : window_(window) {
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  handle_ = makeRenderer(static_cast<SDL_Window*>(window), hardware, vsync);
+  if (!handle_) throw std::runtime_error(SDL_GetError());
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(sdl(handle_), &info);
+  software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  name_ = info.name ? info.name : "";
+  SDL_SetRenderDrawBlendMode(sdl(handle_), SDL_BLENDMODE_BLEND);
+  setLogicalSize(logicalWidth, logicalHeight);
+}
+
+Renderer::~Renderer() {
+  for (Texture* texture : textures_) {
+    if (texture->handle_) SDL_DestroyTexture(sdlTexture(texture->handle_));
+    texture->owner_ = nullptr;
+    texture->handle_ = nullptr;
+  }
+  if (target_) SDL_DestroyTexture(sdlTexture(target_));
+  SDL_DestroyRenderer(sdl(handle_));
+}
+
+std::unique_ptr<Texture> Renderer::createTexture(int width, int height, const std::uint32_t* argb) {
+  SDL_Texture* texture = makeStaticTexture(sdl(handle_), width, height);
+  if (!texture) return std::unique_ptr<Texture>(new Texture(nullptr, nullptr, 0, 0));
+  std::unique_ptr<Texture> result(new Texture(this, texture, width, height));
+  textures_.insert(result.get());
+  if (argb) {
+    result->upload(argb);
+  } else {
+    const std::vector<std::uint32_t> clear(static_cast<std::size_t>(width) * height, 0);
+    result->upload(clear.data());
+  }
+  return result;
+}
+
+void Renderer::clear(std::uint32_t rgb) {
+  setDrawColor(sdl(handle_), 0xFF000000u | rgb);
+  SDL_RenderClear(sdl(handle_));
+}
+
+void Renderer::draw(const Texture& texture, const FRect& src, const FRect& dst, const DrawOptions& options) {
+  if (texture.owner_ != this || !texture.handle_) return;
+  SDL_Texture* t = sdlTexture(texture.handle_);
+  applyMods(t, options);
+  const SDL_Rect source = wholePixels(src);
+  const SDL_Rect* from = src.w > 0 && src.h > 0 ? &source : nullptr;
+  const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
+  if (options.angle == 0 && !options.flipX && !options.flipY) {
+    SDL_RenderCopyF(sdl(handle_), t, from, &target);  // far cheaper than the Ex copy in software
+    return;
+  }
+  const SDL_FPoint centre{options.originX, options.originY};
+  const int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
+  SDL_RenderCopyExF(sdl(handle_), t, from, &target, options.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+void Renderer::fillRect(const FRect& rect, std::uint32_t argb) {
+  setDrawColor(sdl(handle_), argb);
+  const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
+  SDL_RenderFillRectF(sdl(handle_), &area);
+}
+
+void Renderer::present() {
+  if (!target_) {
+    SDL_RenderPresent(sdl(handle_));
+    return;
+  }
+  SDL_SetRenderTarget(sdl(handle_), nullptr);
+  SDL_SetRenderDrawColor(sdl(handle_), 0, 0, 0, 0xFF);
+  SDL_RenderClear(sdl(handle_));
+  const FRect box = letterbox();
+  const SDL_FRect area{box.x, box.y, box.w, box.h};
+  SDL_RenderCopyF(sdl(handle_), sdlTexture(target_), nullptr, &area);
+  SDL_RenderPresent(sdl(handle_));
+  SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_));
+}
+
+void Renderer::setLogicalSize(int width, int height) {
+  if (!validSize(width, height)) {
+    trace("lime/Renderer", __LINE__, "Ignoring a logical size of " + std::to_string(width) + "x" + std::to_string(height));
+    return;
+  }
+  logicalWidth_ = width;
+  logicalHeight_ = height;
+  makeTarget();
+}
+
+// Frames are drawn into a texture of the logical size, so that readPixels and the
+// mouse see logical pixels whatever the window's size.
+void Renderer::makeTarget() {
+  SDL_SetRenderTarget(sdl(handle_), nullptr);
+  if (target_) SDL_DestroyTexture(sdlTexture(target_));
+  target_ = SDL_CreateTexture(sdl(handle_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalWidth_,
+                              logicalHeight_);
+  if (!target_ || SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_)) != 0) {
+    trace("lime/Renderer", __LINE__, std::string("Drawing straight to the window: ") + SDL_GetError());
+    if (target_) SDL_DestroyTexture(sdlTexture(target_));
+    target_ = nullptr;
+    return;
+  }
+  SDL_SetTextureBlendMode(sdlTexture(target_), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(sdlTexture(target_), SDL_ScaleModeNearest);
+  clear(0);
+}
+
+FRect Renderer::letterbox() const {
+  int outW = 0, outH = 0;
+  outputSize(window_, outW, outH);
+  if (outW <= 0 || outH <= 0) return {0, 0, float(logicalWidth_), float(logicalHeight_)};
+  const float scale = std::min(float(outW) / float(logicalWidth_), float(outH) / float(logicalHeight_));
+  const float w = float(logicalWidth_) * scale;
+  const float h = float(logicalHeight_) * scale;
+  return {(float(outW) - w) / 2, (float(outH) - h) / 2, w, h};
+}
+
+void Renderer::toLogical(float& x, float& y) const {
+  if (target_) {
+    int winW = 0, winH = 0, outW = 0, outH = 0;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
+    outputSize(window_, outW, outH);
+    const FRect box = letterbox();
+    const float px = winW > 0 ? x * float(outW) / float(winW) : x;
+    const float py = winH > 0 ? y * float(outH) / float(winH) : y;
+    x = box.w > 0 ? (px - box.x) * float(logicalWidth_) / box.w : px;
+    y = box.h > 0 ? (py - box.y) * float(logicalHeight_) / box.h : py;
+  }
+  x = std::clamp(x, 0.0f, float(logicalWidth_));
+  y = std::clamp(y, 0.0f, float(logicalHeight_));
+}
+
+std::vector<std::uint32_t> Renderer::readPixels(int& width, int& height) {
+  width = logicalWidth_;
+  height = logicalHeight_;
+  if (!target_) SDL_GetRendererOutputSize(sdl(handle_), &width, &height);
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
+  const SDL_Rect area{0, 0, width, height};
+  if (SDL_RenderReadPixels(sdl(handle_), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) {
+    trace("lime/Renderer", __LINE__, std::string("Cannot read the frame: ") + SDL_GetError());
+  }
+  for (std::uint32_t& p : pixels) p |= 0xFF000000u;
+  return pixels;
+}
+
+}  // namespace lime

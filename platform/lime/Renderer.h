@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "lime/Texture.h"
+
+namespace lime {
+
+// A rectangle in logical pixels (the game's 800x600 area).
+struct FRect {
+  float x = 0, y = 0, w = 0, h = 0;
+};
+
+struct DrawOptions {
+  double angle = 0;          // degrees, clockwise on screen, about the origin
+  float originX = 0;         // rotation centre relative to the destination's top-left
+  float originY = 0;
+  bool flipX = false;
+  bool flipY = false;
+  std::uint32_t tint = 0xFFFFFF;  // RGB multiplied into the picture
+  float alpha = 1;                // 0..1
+};
+
+// The window's 2D renderer, with a fixed logical size so that a resized window letterboxes.
+class Renderer {
+ public:
+  // `window` is an SDL_Window*. Tries an accelerated renderer when `hardware`, and
+  // falls back to the software renderer. Throws std::runtime_error with SDL's reason
+  // when no renderer at all can be made.
+  Renderer(void* window, bool hardware, bool vsync, int logicalWidth, int logicalHeight);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Uploads width*height straight ARGB pixels (`argb` may be null: transparent). Bad
+  // sizes, or a failure in SDL, give a texture that draws nothing and a log line.
+  std::unique_ptr<Texture> createTexture(int width, int height, const std::uint32_t* argb);
+
+  // Fills the whole logical area with an opaque colour.
+  void clear(std::uint32_t rgb);
+  // Copies `src` (texture pixels; an empty rectangle means the whole texture) to `dst`
+  // (logical pixels), blended. A texture of another (or a gone) renderer draws nothing.
+  void draw(const Texture& texture, const FRect& src, const FRect& dst, const DrawOptions& options = {});
+  // Blends a filled rectangle of straight ARGB colour over the frame.
+  void fillRect(const FRect& rect, std::uint32_t argb);
+  // Shows the frame in the window, scaled to fit with black bars.
+  void present();
+
+  // The drawing area in logical pixels, scaled to fit the window with bars (letterbox).
+  void setLogicalSize(int width, int height);
+
+  // The last drawn frame at the logical size, as straight ARGB pixels (opaque).
+  std::vector<std::uint32_t> readPixels(int& width, int& height);
+
+  // Converts a position in window coordinates (as SDL reports the mouse) to logical
+  // pixels, clamped to the logical area.
+  void toLogical(float& x, float& y) const;
+
+  bool software() const { return software_; }
+  const std::string& name() const { return name_; }
+  int logicalWidth() const { return logicalWidth_; }
+  int logicalHeight() const { return logicalHeight_; }
+  void* handle() const { return handle_; }  // SDL_Renderer*
+
+ private:
+  friend class Texture;
+  void makeTarget();
+  FRect letterbox() const;
+
+  void* window_ = nullptr;   // SDL_Window*
+  void* handle_ = nullptr;
+  void* target_ = nullptr;   // SDL_Texture* of the logical size that frames are drawn into
+  bool software_ = false;
+  std::string name_;
+  int logicalWidth_ = 0;
+  int logicalHeight_ = 0;
+  std::unordered_set<Texture*> textures_;
+};
+
+}  // namespace lime

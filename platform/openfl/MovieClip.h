@@ -1,0 +1,8 @@
+#pragma once
+#include "openfl/Sprite.h"
+
+namespace openfl {
+
+class MovieClip : public Sprite {};
+
+}  // namespace openfl

@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "flixel/FlxG.h"
+#include "flixel/FlxGroup.h"
+#include "flixel/FlxSprite.h"
+
+namespace {
+
+using flixel::FlxBasic;
+using flixel::FlxG;
+using flixel::FlxGroup;
+using flixel::FlxSprite;
+using flixel::FlxTypedGroup;
+
+// Objects made here go to the engine's loose store; reset() frees them.
+class FlxGroupTest : public ::testing::Test {
+ protected:
+  void TearDown() override { FlxG::reset(); }
+
+  std::vector<FlxBasic*> makeBasics(int n) {
+    std::vector<FlxBasic*> made;
+    for (int i = 0; i < n; ++i) made.push_back(FlxG::make<FlxBasic>());
+    return made;
+  }
+};
+
+class Counter : public FlxBasic {
+ public:
+  void update(double) override { ++updates; }
+  void draw() override { ++draws; }
+  int updates = 0;
+  int draws = 0;
+};
+
+TEST_F(FlxGroupTest, RemoveWithoutSpliceLeavesANullSlotAndTheLength) {
+  FlxGroup group;
+  const auto m = makeBasics(3);
+  for (FlxBasic* b : m) group.add(b);
+
+  EXPECT_EQ(group.remove(m[1]), m[1]);
+  EXPECT_EQ(group.length, 3);
+  EXPECT_EQ(group.members, (std::vector<FlxBasic*>{m[0], nullptr, m[2]}));
+
+  EXPECT_EQ(group.remove(m[0], true), m[0]);
+  EXPECT_EQ(group.length, 2);
+  EXPECT_EQ(group.members, (std::vector<FlxBasic*>{nullptr, m[2]}));
+  EXPECT_EQ(group.remove(m[0]), nullptr) << "removing a non-member";
+}
+
+TEST_F(FlxGroupTest, AddFillsTheFirstNullSlotAndIgnoresDuplicatesAndFullGroups) {
+  FlxGroup group(3);
+  const auto m = makeBasics(5);
+  group.add(m[0]);
+  group.add(m[1]);
+  group.add(m[2]);
+  group.remove(m[1]);
+  group.add(m[3]);
+  EXPECT_EQ(group.members, (std::vector<FlxBasic*>{m[0], m[3], m[2]}));
+
+  group.add(m[3]);
+  group.add(m[4]);
+  EXPECT_EQ(group.members, (std::vector<FlxBasic*>{m[0], m[3], m[2]})) << "duplicate or over maxSize";
+  EXPECT_EQ(group.add(nullptr), nullptr);
+  EXPECT_EQ(group.length, 3);
+}
+
+TEST_F(FlxGroupTest, InsertUsesANullSlotOrShiftsTheRest) {
+  FlxGroup group;
+  const auto m = makeBasics(4);
+  group.add(m[0]);
+  group.add(m[1]);
+  group.insert(0, m[2]);
+  EXPECT_EQ(group.members, (std::vector<FlxBasic*>{m[2], m[0], m[1]}));
+  group.remove(m[0]);
+  group.insert(1, m[3]);
+  EXPECT_EQ(group.members, (std::vector<FlxBasic*>{m[2], m[3], m[1]}));
+  EXPECT_EQ(group.length, 3);
+}
+
+TEST_F(FlxGroupTest, RecycleRevivesTheFirstMemberThatDoesNotExist) {
+  FlxTypedGroup<FlxSprite> group;
+  FlxSprite* a = group.add(FlxG::make<FlxSprite>());
+  FlxSprite* b = group.add(FlxG::make<FlxSprite>());
+  FlxSprite* c = group.add(FlxG::make<FlxSprite>());
+  b->kill();
+  c->kill();
+
+  FlxSprite* got = group.recycle();
+  EXPECT_EQ(got, b);
+  EXPECT_TRUE(b->exists);
+  EXPECT_TRUE(b->alive);
+  EXPECT_FALSE(c->exists);
+  EXPECT_EQ(group.length, 3);
+  EXPECT_TRUE(a->exists);
+}
+
+TEST_F(FlxGroupTest, RecycleAddsANewMemberWhenAllExist) {
+  FlxTypedGroup<FlxSprite> group;
+  FlxSprite* a = group.add(FlxG::make<FlxSprite>());
+  int made = 0;
+  FlxSprite* got = group.recycle([&made] {
+    ++made;
+    return FlxG::make<FlxSprite>(5, 6);
+  });
+  ASSERT_NE(got, nullptr);
+  EXPECT_NE(got, a);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(group.members, (std::vector<FlxSprite*>{a, got}));
+  EXPECT_EQ(got->x, 5);
+
+  FlxSprite* byDefault = group.recycle();
+  ASSERT_NE(byDefault, nullptr);
+  EXPECT_EQ(group.length, 3) << "no factory: made with FlxG::make";
+}
+
+TEST_F(FlxGroupTest, RecycleAtMaxSizeReusesTheMembersInTurn) {
+  FlxTypedGroup<FlxSprite> group(2);
+  FlxSprite* a = group.recycle();
+  FlxSprite* b = group.recycle();
+  ASSERT_NE(a, b);
+  std::vector<FlxSprite*> order;
+  for (int i = 0; i < 4; ++i) order.push_back(group.recycle());
+  EXPECT_EQ(order, (std::vector<FlxSprite*>{a, b, a, b}));
+  EXPECT_EQ(group.length, 2);
+}
+
+TEST_F(FlxGroupTest, RecycleWithForceWantsTheExactType) {
+  struct Special : FlxSprite {};
+  FlxTypedGroup<FlxSprite> group;
+  FlxSprite* plain = group.add(FlxG::make<FlxSprite>());
+  FlxSprite* special = group.add(FlxG::make<Special>());
+  plain->kill();
+  special->kill();
+  EXPECT_EQ(group.getFirstAvailable<Special>(), special);
+  EXPECT_EQ(group.getFirstAvailable<FlxSprite>(true), plain);
+  EXPECT_EQ(group.recycle<Special>(nullptr, true), special);
+}
+
+TEST_F(FlxGroupTest, CountsAndFirstFindersSkipNullSlots) {
+  FlxGroup group;
+  EXPECT_EQ(group.countLiving(), -1) << "no members at all";
+  EXPECT_EQ(group.countDead(), -1);
+  const auto m = makeBasics(4);
+  for (FlxBasic* b : m) group.add(b);
+  group.remove(m[0]);
+  m[1]->kill();
+  m[3]->alive = false;  // dead but still there (exists)
+
+  EXPECT_EQ(group.countLiving(), 1);
+  EXPECT_EQ(group.countDead(), 2);
+  EXPECT_EQ(group.getFirstAlive(), m[2]);
+  EXPECT_EQ(group.getFirstDead(), m[1]);
+  EXPECT_EQ(group.getFirstExisting(), m[2]);
+  EXPECT_EQ(group.getFirstAvailable(), m[1]);
+  EXPECT_EQ(group.getFirstNull(), 0);
+}
+
+TEST_F(FlxGroupTest, ForEachVariantsVisitTheRightMembers) {
+  FlxGroup group;
+  const auto m = makeBasics(3);
+  for (FlxBasic* b : m) group.add(b);
+  m[1]->kill();
+  std::vector<FlxBasic*> all, alive, dead, existing;
+  group.forEach([&](FlxBasic* b) { all.push_back(b); });
+  group.forEachAlive([&](FlxBasic* b) { alive.push_back(b); });
+  group.forEachDead([&](FlxBasic* b) { dead.push_back(b); });
+  group.forEachExists([&](FlxBasic* b) { existing.push_back(b); });
+  EXPECT_EQ(all, m);
+  EXPECT_EQ(alive, (std::vector<FlxBasic*>{m[0], m[2]}));
+  EXPECT_EQ(dead, (std::vector<FlxBasic*>{m[1]}));
+  EXPECT_EQ(existing, (std::vector<FlxBasic*>{m[0], m[2]}));
+}
+
+TEST_F(FlxGroupTest, ForEachRecursesIntoNestedGroups) {
+  FlxGroup outer;
+  auto* inner = FlxG::make<FlxGroup>();
+  const auto m = makeBasics(2);
+  inner->add(m[1]);
+  outer.add(m[0]);
+  outer.add(inner);
+  std::vector<FlxBasic*> flat, deep;
+  outer.forEach([&](FlxBasic* b) { flat.push_back(b); });
+  outer.forEach([&](FlxBasic* b) { deep.push_back(b); }, true);
+  EXPECT_EQ(flat, (std::vector<FlxBasic*>{m[0], inner}));
+  EXPECT_EQ(deep, (std::vector<FlxBasic*>{m[0], m[1], inner}));
+}
+
+TEST_F(FlxGroupTest, UpdateAndDrawHonourTheFlags) {
+  FlxGroup group;
+  auto* plain = FlxG::make<Counter>();
+  auto* inactive = FlxG::make<Counter>();
+  auto* hidden = FlxG::make<Counter>();
+  auto* gone = FlxG::make<Counter>();
+  inactive->active = false;
+  hidden->visible = false;
+  gone->exists = false;
+  for (Counter* c : {plain, inactive, hidden, gone}) group.add(c);
+  group.update(1.0 / 60);
+  group.draw();
+  EXPECT_EQ(plain->updates, 1);
+  EXPECT_EQ(plain->draws, 1);
+  EXPECT_EQ(inactive->updates, 0);
+  EXPECT_EQ(inactive->draws, 1);
+  EXPECT_EQ(hidden->updates, 1);
+  EXPECT_EQ(hidden->draws, 0);
+  EXPECT_EQ(gone->updates + gone->draws, 0);
+}
+
+TEST_F(FlxGroupTest, KillAndReviveReachTheMembers) {
+  FlxGroup group;
+  const auto m = makeBasics(2);
+  for (FlxBasic* b : m) group.add(b);
+  group.kill();
+  EXPECT_FALSE(group.exists);
+  EXPECT_FALSE(m[0]->exists || m[1]->exists);
+  group.revive();
+  EXPECT_TRUE(group.exists && m[0]->exists && m[1]->alive);
+}
+
+TEST_F(FlxGroupTest, DestroyEmptiesTheListButLeavesTheMembers) {
+  FlxGroup group;
+  const auto m = makeBasics(2);
+  for (FlxBasic* b : m) group.add(b);
+  group.destroy();
+  EXPECT_TRUE(group.members.empty());
+  EXPECT_EQ(group.length, 0);
+  EXPECT_FALSE(m[0]->destroyed);
+  EXPECT_TRUE(m[0]->exists);
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "lime/AssetLibrary.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "lime/AssetRegistry.h"
+#include "lime/TempFolder.h"
+
+namespace {
+
+using testing_support::TempFolder;
+
+// A game folder: manifest/default.json with "rootPath": "../" and files beside it.
+class AssetLibraryTest : public testing::Test {
+ protected:
+  TempFolder folder;
+
+  std::string manifest(const std::string& json) { return folder.write("manifest/default.json", json); }
+
+  std::unique_ptr<lime::AssetLibrary> load(const std::string& json, std::string& error) {
+    return lime::AssetLibrary::fromManifest(manifest(json), error);
+  }
+};
+
+TEST_F(AssetLibraryTest, ReadsAGoodManifest) {
+  folder.write("assets/images/player.png", "png bytes");
+  folder.write("assets/data/level.JSON", "{}");
+  std::string error;
+  const auto library = load(R"({"name": "default", "rootPath": "../", "assets": [
+      {"path": "assets/images/player.png"},
+      {"id": "level", "path": "assets/data/level.JSON"},
+      {"path": "assets/sounds/Hit.WAV"}, {"path": "assets/music/theme.mp3", "type": "MUSIC"},
+      {"path": "assets/music/theme.ogg"}, {"path": "assets/maps/a.tmx"}, {"path": "assets/maps/a.tsx"},
+      {"path": "assets/readme.txt"}, {"path": "assets/data/blob"}, {"path": "assets/fonts/pixel.ttf"}]})",
+                            error);
+  ASSERT_TRUE(library) << error;
+  EXPECT_EQ(library->name(), "default");
+  EXPECT_EQ(library->rootFolder(), folder.path() + "manifest/../");
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"assets/images/player.png", "IMAGE"}, {"level", "TEXT"},           {"assets/sounds/Hit.WAV", "SOUND"},
+      {"assets/music/theme.mp3", "MUSIC"},   {"assets/music/theme.ogg", "SOUND"}, {"assets/maps/a.tmx", "TEXT"},
+      {"assets/maps/a.tsx", "TEXT"},         {"assets/readme.txt", "TEXT"}, {"assets/data/blob", "BINARY"},
+      {"assets/fonts/pixel.ttf", "BINARY"}};
+  ASSERT_EQ(library->entries().size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(library->entries()[i].id, expected[i].first);
+    EXPECT_EQ(library->entries()[i].type, expected[i].second) << expected[i].first;
+  }
+  EXPECT_TRUE(library->exists("level"));
+  EXPECT_FALSE(library->exists("assets/data/level.JSON"));
+  EXPECT_EQ(library->filePath("level"), folder.path() + "manifest/../assets/data/level.JSON");
+  EXPECT_EQ(library->filePath("nothing"), "");
+  const auto bytes = library->getBytes("assets/images/player.png", error);
+  ASSERT_TRUE(bytes) << error;
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "png bytes");
+}
+
+TEST_F(AssetLibraryTest, RefusesUnsafePathsWithALogLineAndKeepsTheRest) {
+  testing::internal::CaptureStdout();
+  std::string error;
+  const auto library = load(R"({"assets": [{"path": "/etc/passwd"}, {"path": "../secret.txt"},
+      {"path": "assets/../../secret.txt"}, {"path": "assets\\evil.png"}, {"path": ""}, {"path": "assets/ok.png"},
+      {"path": "assets/..hidden/x.txt"}]})",
+                            error);
+  const std::string log = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(library) << error;
+  ASSERT_EQ(library->entries().size(), 2u);
+  EXPECT_EQ(library->entries()[0].path, "assets/ok.png");
+  EXPECT_EQ(library->entries()[1].path, "assets/..hidden/x.txt");
+  for (const std::string line : {"Refusing asset path \"/etc/passwd\": it is absolute",
+                                 "Refusing asset path \"../secret.txt\": it contains \"..\"",
+                                 "Refusing asset path \"assets/../../secret.txt\": it contains \"..\"",
+                                 "Refusing asset path \"assets\\evil.png\": it contains a backslash",
+                                 "Refusing asset path \"\": it is empty"}) {
+    EXPECT_NE(log.find("lime/AssetLibrary:"), std::string::npos);
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\nin:\n" << log;
+  }
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5);
+}
+
+TEST_F(AssetLibraryTest, FromEntriesChecksPathsTheSameWay) {
+  testing::internal::CaptureStdout();
+  const auto library = lime::AssetLibrary::fromEntries(folder.path(), {{"", "a.png", ""}, {"b", "../b.png", ""}});
+  EXPECT_NE(testing::internal::GetCapturedStdout().find("\"../b.png\""), std::string::npos);
+  ASSERT_EQ(library->entries().size(), 1u);
+  EXPECT_EQ(library->entries()[0].id, "a.png");
+  EXPECT_EQ(library->entries()[0].type, "IMAGE");
+  EXPECT_EQ(library->rootFolder(), folder.path());
+}
+
+// `levels` nested arrays inside the manifest object.
+std::string nested(int levels) {
+  return R"({"assets": [], "extra": )" + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
+
+TEST_F(AssetLibraryTest, RefusesJsonNestedDeeperThanSixteen) {
+  std::string error;
+  EXPECT_TRUE(load(nested(15), error)) << error;
+  EXPECT_FALSE(load(nested(16), error));
+  EXPECT_NE(error.find("nested deeper than 16"), std::string::npos) << error;
+  EXPECT_FALSE(load(nested(200000), error));
+  EXPECT_NE(error.find("nested deeper than 16"), std::string::npos);
+}
+
+TEST_F(AssetLibraryTest, BadManifestsGiveAnErrorNamingThePath) {
+  const struct {
+    std::string json, reason;
+  } cases[] = {
+      {"{\"assets\": [", "bad JSON"},
+      {"", "bad JSON"},
+      {"[]", "the manifest is not a JSON object"},
+      {"{}", "\"assets\" is not an array"},
+      {R"({"assets": {"path": "a.png"}})", "\"assets\" is not an array"},
+      {R"({"assets": ["a.png"]})", "asset 0 has no string \"path\""},
+      {R"({"assets": [{"path": "a.png"}, {"id": "b"}]})", "asset 1 has no string \"path\""},
+      {R"({"assets": [{"path": 5}]})", "asset 0 has no string \"path\""},
+      {R"({"assets": [{"path": "a.png", "id": 3}]})", "asset 0 has an \"id\" or \"type\" that is not a string"},
+      {R"({"rootPath": ["../"], "assets": []})", "\"name\" or \"rootPath\" is not a string"},
+  };
+  for (const auto& c : cases) {
+    std::string error;
+    const std::string path = manifest(c.json);
+    EXPECT_FALSE(lime::AssetLibrary::fromManifest(path, error)) << c.json;
+    EXPECT_TRUE(error.starts_with(path + ": " + c.reason)) << error;
+  }
+}
+
+TEST_F(AssetLibraryTest, RefusesAMissingOrOversizedManifest) {
+  std::string error;
+  const std::string missing = folder.path() + "manifest/none.json";
+  EXPECT_FALSE(lime::AssetLibrary::fromManifest(missing, error));
+  EXPECT_EQ(error, missing + ": file not found");
+  const std::string big = manifest("{\"assets\": []}" + std::string(4 << 20, ' '));
+  EXPECT_FALSE(lime::AssetLibrary::fromManifest(big, error));
+  EXPECT_NE(error.find("above the limit of 4194304"), std::string::npos) << error;
+}
+
+TEST_F(AssetLibraryTest, GetBytesNamesTheIdAndFileWhenItCannotRead) {
+  std::string error;
+  const auto library = load(R"({"rootPath": "../", "assets": [{"id": "gone", "path": "assets/gone.png"}]})", error);
+  ASSERT_TRUE(library);
+  EXPECT_FALSE(library->getBytes("gone", error));
+  EXPECT_EQ(error, "asset \"gone\" (" + folder.path() + "manifest/../assets/gone.png): file not found");
+  EXPECT_FALSE(library->getBytes("assets/gone.png", error));
+  EXPECT_EQ(error, "no asset with id \"assets/gone.png\"");
+  EXPECT_FALSE(library->preload(1, error));
+}
+
+TEST_F(AssetLibraryTest, RefusesAFileAbove64MiB) {
+  const std::string big = folder.write("assets/huge.bin", "");
+  std::filesystem::resize_file(big, (64u << 20) + 1);
+  std::string error;
+  const auto library = load(R"({"rootPath": "../", "assets": [{"path": "assets/huge.bin"}]})", error);
+  ASSERT_TRUE(library);
+  EXPECT_FALSE(library->getBytes("assets/huge.bin", error));
+  EXPECT_NE(error.find("above the limit of 67108864"), std::string::npos) << error;
+}
+
+TEST_F(AssetLibraryTest, KeepsBytesOnceRead) {
+  const std::string file = folder.write("assets/a.txt", "first");
+  std::string error;
+  const auto library = load(R"({"rootPath": "../", "assets": [{"path": "assets/a.txt"}]})", error);
+  ASSERT_TRUE(library->preload(0, error)) << error;
+  std::filesystem::remove(file);
+  const auto bytes = library->getBytes("assets/a.txt", error);
+  ASSERT_TRUE(bytes) << error;
+  EXPECT_EQ(std::string(bytes->begin(), bytes->end()), "first");
+}
+
+TEST(AssetRegistry, FindsIdsInTheDefaultLibraryFirst) {
+  lime::AssetRegistry::registerLibrary("alpha", lime::AssetLibrary::fromEntries("/a/", {{"shared", "x.txt", ""}, {"own", "y.txt", ""}}));
+  lime::AssetRegistry::registerLibrary("default", lime::AssetLibrary::fromEntries("/d/", {{"shared", "x.txt", ""}}));
+  EXPECT_EQ(lime::AssetRegistry::libraryFor("shared"), lime::AssetRegistry::getLibrary("default"));
+  EXPECT_EQ(lime::AssetRegistry::libraryFor("own"), lime::AssetRegistry::getLibrary("alpha"));
+  EXPECT_EQ(lime::AssetRegistry::libraryFor("x.txt"), nullptr);
+  lime::AssetRegistry::unregisterLibrary("default");
+  EXPECT_EQ(lime::AssetRegistry::libraryFor("shared"), lime::AssetRegistry::getLibrary("alpha"));
+  lime::AssetRegistry::unregisterLibrary("alpha");
+  EXPECT_EQ(lime::AssetRegistry::getLibrary("alpha"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,1880 @@
+#!/usr/bin/env python3
+"""Writes the game's placeholder assets under assets/: every picture, sound, map and text
+file the catalogue lists, drawn, synthesised or laid out in code.
+
+Python standard library only. The output is deterministic: running the tool twice gives
+identical bytes. Usage: python3 tools/make_placeholders.py [--out FOLDER]
+(default FOLDER: the repository's assets/).
+"""
+
+import argparse
+import base64
+import io
+import math
+import os
+import struct
+import sys
+import wave
+import zlib
+
+# ---------------------------------------------------------------------------
+# Pictures: an RGBA canvas with a few filled shapes, written as PNG.
+# Coordinates are continuous: pixel (i, j) covers [i, i+1) x [j, j+1), so a shape covers
+# the pixels whose centres (i + 0.5, j + 0.5) lie inside it.
+# ---------------------------------------------------------------------------
+
+CLEAR = (0, 0, 0, 0)
+
+
+def rgb(hex_text, alpha=255):
+    """(r, g, b, a) from "rrggbb"."""
+    return (int(hex_text[0:2], 16), int(hex_text[2:4], 16), int(hex_text[4:6], 16), alpha)
+
+
+def mix(c1, c2, t):
+    """Linear blend of two colours, t = 0 gives c1 and 1 gives c2."""
+    return tuple(int(round(a + (b - a) * t)) for a, b in zip(c1, c2))
+
+
+def shade(c, factor):
+    """The colour with its red, green and blue scaled by factor (alpha kept)."""
+    return tuple(max(0, min(255, int(round(v * factor)))) for v in c[:3]) + (c[3],)
+
+
+def hash_noise(x, y, seed=0):
+    """A repeatable value in [0, 1] for integer coordinates."""
+    h = (x * 374761393 + y * 668265263 + seed * 1442695041) & 0xFFFFFFFF
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
+    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
+
+
+class Canvas:
+    """A w x h RGBA picture; drawing composites with source-over."""
+
+    def __init__(self, w, h, fill=CLEAR):
+        self.w = w
+        self.h = h
+        self.data = bytearray(bytes(fill) * (w * h))
+
+    def get(self, x, y):
+        i = (y * self.w + x) * 4
+        return tuple(self.data[i:i + 4])
+
+    def put(self, x, y, c):
+        if not (0 <= x < self.w and 0 <= y < self.h) or c[3] == 0:
+            return
+        i = (y * self.w + x) * 4
+        if c[3] == 255:
+            self.data[i:i + 4] = bytes(c)
+            return
+        dst = self.data[i:i + 4]
+        sa = c[3] / 255.0
+        da = dst[3] / 255.0
+        oa = sa + da * (1 - sa)
+        out = [int(round((c[k] * sa + dst[k] * da * (1 - sa)) / oa)) for k in range(3)]
+        self.data[i:i + 4] = bytes(out + [int(round(oa * 255))])
+
+    def span(self, x0, x1, y, c):
+        """Pixels x0 .. x1 - 1 of row y. The filled shapes below all come here, so filling
+        with CLEAR erases."""
+        x0 = max(0, x0)
+        x1 = min(self.w, x1)
+        if y < 0 or y >= self.h or x1 <= x0:
+            return
+        if c[3] == 255 or c == CLEAR:
+            i = (y * self.w + x0) * 4
+            self.data[i:i + (x1 - x0) * 4] = bytes(c) * (x1 - x0)
+            return
+        for x in range(x0, x1):
+            self.put(x, y, c)
+
+    def rect(self, x, y, w, h, c):
+        for yy in range(int(y), int(y + h)):
+            self.span(int(x), int(x + w), yy, c)
+
+    def ellipse(self, cx, cy, rx, ry, c):
+        for y in range(int(math.floor(cy - ry)), int(math.ceil(cy + ry)) + 1):
+            d = (y + 0.5 - cy) / ry
+            if abs(d) > 1:
+                continue
+            half = rx * math.sqrt(1 - d * d)
+            self.span(int(math.ceil(cx - half - 0.5)), int(math.floor(cx + half - 0.5)) + 1, y, c)
+
+    def disc(self, cx, cy, r, c):
+        self.ellipse(cx, cy, r, r, c)
+
+    def poly(self, pts, c):
+        ys = [p[1] for p in pts]
+        for y in range(int(math.floor(min(ys))), int(math.ceil(max(ys))) + 1):
+            yc = y + 0.5
+            xs = []
+            for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
+                if (ay <= yc < by) or (by <= yc < ay):
+                    xs.append(ax + (yc - ay) * (bx - ax) / (by - ay))
+            xs.sort()
+            for xa, xb in zip(xs[0::2], xs[1::2]):
+                self.span(int(math.ceil(xa - 0.5)), int(math.ceil(xb - 0.5)), y, c)
+
+    def line(self, x0, y0, x1, y1, width, c):
+        """A stroke with round ends: pixels within width / 2 of the segment."""
+        r = width / 2.0
+        dx, dy = x1 - x0, y1 - y0
+        length2 = dx * dx + dy * dy
+        for y in range(int(math.floor(min(y0, y1) - r)), int(math.ceil(max(y0, y1) + r)) + 1):
+            for x in range(int(math.floor(min(x0, x1) - r)), int(math.ceil(max(x0, x1) + r)) + 1):
+                px, py = x + 0.5 - x0, y + 0.5 - y0
+                t = 0.0 if length2 == 0 else max(0.0, min(1.0, (px * dx + py * dy) / length2))
+                ex, ey = px - t * dx, py - t * dy
+                if ex * ex + ey * ey <= r * r:
+                    self.put(x, y, c)
+
+    def path(self, pts, width, c):
+        for a, b in zip(pts, pts[1:]):
+            self.line(a[0], a[1], b[0], b[1], width, c)
+
+    def outline(self, c):
+        """Paints c on every clear pixel that touches a painted one side by side."""
+        edge = []
+        for y in range(self.h):
+            for x in range(self.w):
+                if self.data[(y * self.w + x) * 4 + 3] != 0:
+                    continue
+                for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
+                    if 0 <= nx < self.w and 0 <= ny < self.h and self.data[(ny * self.w + nx) * 4 + 3] > 128:
+                        edge.append((x, y))
+                        break
+        for x, y in edge:
+            self.put(x, y, c)
+
+    def blit(self, src, dx, dy):
+        for y in range(src.h):
+            for x in range(src.w):
+                self.put(dx + x, dy + y, src.get(x, y))
+
+    def text(self, x, y, message, c, scale=1, shadow=None):
+        """Draws message in the 5 x 7 block font, 6 * scale pixels a character."""
+        if shadow is not None:
+            self.text(x + scale, y + scale, message, shadow, scale)
+        for k, ch in enumerate(message):
+            glyph = FONT.get(ch)
+            if glyph is None:
+                raise ValueError("no glyph for %r in %r" % (ch, message))
+            for gy, row in enumerate(glyph):
+                for gx, bit in enumerate(row):
+                    if bit == "#":
+                        self.rect(x + (k * 6 + gx) * scale, y + gy * scale, scale, scale, c)
+
+    def png(self):
+        raw = bytearray()
+        stride = self.w * 4
+        for y in range(self.h):
+            raw.append(0)
+            raw.extend(self.data[y * stride:(y + 1) * stride])
+
+        def chunk(tag, body):
+            return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
+
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
+                + chunk(b"IEND", b""))
+
+
+def text_width(message, scale=1):
+    return (len(message) * 6 - 1) * scale
+
+
+# Upper-case block font, 5 x 7, for the words painted into the screens.
+_FONT_ROWS = {
+    "A": ".###. #...# #...# ##### #...# #...# #...#",
+    "B": "####. #...# #...# ####. #...# #...# ####.",
+    "C": ".###. #...# #.... #.... #.... #...# .###.",
+    "D": "####. #...# #...# #...# #...# #...# ####.",
+    "E": "##### #.... #.... ####. #.... #.... #####",
+    "F": "##### #.... #.... ####. #.... #.... #....",
+    "G": ".###. #...# #.... #.### #...# #...# .####",
+    "H": "#...# #...# #...# ##### #...# #...# #...#",
+    "I": ".###. ..#.. ..#.. ..#.. ..#.. ..#.. .###.",
+    "J": "..### ...#. ...#. ...#. ...#. #..#. .##..",
+    "K": "#...# #..#. #.#.. ##... #.#.. #..#. #...#",
+    "L": "#.... #.... #.... #.... #.... #.... #####",
+    "M": "#...# ##.## #.#.# #.#.# #...# #...# #...#",
+    "N": "#...# #...# ##..# #.#.# #..## #...# #...#",
+    "O": ".###. #...# #...# #...# #...# #...# .###.",
+    "P": "####. #...# #...# ####. #.... #.... #....",
+    "Q": ".###. #...# #...# #...# #.#.# #..#. .##.#",
+    "R": "####. #...# #...# ####. #.#.. #..#. #...#",
+    "S": ".#### #.... #.... .###. ....# ....# ####.",
+    "T": "##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#..",
+    "U": "#...# #...# #...# #...# #...# #...# .###.",
+    "V": "#...# #...# #...# #...# #...# .#.#. ..#..",
+    "W": "#...# #...# #...# #.#.# #.#.# #.#.# .#.#.",
+    "X": "#...# #...# .#.#. ..#.. .#.#. #...# #...#",
+    "Y": "#...# #...# .#.#. ..#.. ..#.. ..#.. ..#..",
+    "Z": "##### ....# ...#. ..#.. .#... #.... #####",
+    "0": ".###. #...# #..## #.#.# ##..# #...# .###.",
+    "1": "..#.. .##.. ..#.. ..#.. ..#.. ..#.. .###.",
+    "2": ".###. #...# ....# ...#. ..#.. .#... #####",
+    "3": "####. ....# ....# .###. ....# ....# ####.",
+    "4": "...#. ..##. .#.#. #..#. ##### ...#. ...#.",
+    ":": "..... ..#.. ..#.. ..... ..#.. ..#.. .....",
+    "/": "....# ....# ...#. ..#.. .#... #.... #....",
+    "-": "..... ..... ..... ##### ..... ..... .....",
+    ".": "..... ..... ..... ..... ..... ..#.. ..#..",
+    ",": "..... ..... ..... ..... ..#.. ..#.. .#...",
+    "(": "...#. ..#.. .#... .#... .#... ..#.. ...#.",
+    ")": ".#... ..#.. ...#. ...#. ...#. ..#.. .#...",
+    " ": "..... ..... ..... ..... ..... ..... .....",
+}
+FONT = {ch: rows.split(" ") for ch, rows in _FONT_ROWS.items()}
+
+
+def sheet(frame_w, frame_h, count, draw_frame, outline=None):
+    """Frames side by side, left to right: draw_frame(canvas, index) paints one frame.
+    Every frame must show something and differ from every other frame."""
+    out = Canvas(frame_w * count, frame_h)
+    seen = {}
+    for i in range(count):
+        frame = Canvas(frame_w, frame_h)
+        draw_frame(frame, i)
+        if outline is not None:
+            frame.outline(outline)
+        key = bytes(frame.data)
+        if not any(frame.data[3::4]):
+            raise AssertionError("frame %d is empty" % i)
+        if key in seen:
+            raise AssertionError("frame %d repeats frame %d" % (i, seen[key]))
+        seen[key] = i
+        out.blit(frame, i * frame_w, 0)
+    return out
+
+
+def single(w, h, draw, outline=None):
+    cv = Canvas(w, h)
+    draw(cv)
+    if outline is not None:
+        cv.outline(outline)
+    return cv
+
+
+OUTLINE = rgb("1a1620", 230)
+
+
+# ---------------------------------------------------------------------------
+# Characters: a stick-and-disc figure posed by its joints (frame pixels), facing right.
+# ---------------------------------------------------------------------------
+
+PLAYER = {"body": rgb("3f9b4a"), "legs": rgb("5a3d2b"), "boots": rgb("2e2018"), "skin": rgb("f0c8a0"),
+          "hat": rgb("7a4a22"), "belt": rgb("c8a040"), "head_r": 3.3, "torso_w": 5.0, "limb_w": 2.4,
+          "style": "hair"}
+PLAYER_OLD = dict(PLAYER, body=rgb("3a6fc4"), legs=rgb("44444f"), hat=rgb("d0b060"), belt=rgb("e8e8f0"))
+SWORDSMAN = {"body": rgb("b83a32"), "legs": rgb("3a3a44"), "boots": rgb("1e1e24"), "skin": rgb("e0b890"),
+             "hat": rgb("9aa0a8"), "belt": rgb("5a4030"), "head_r": 3.0, "torso_w": 4.4, "limb_w": 2.2,
+             "style": "helmet"}
+ARCHER = dict(SWORDSMAN, body=rgb("7a3f9a"), legs=rgb("3c2f28"), hat=rgb("4a2a5e"), belt=rgb("a07838"),
+              style="hood")
+
+
+def lerp_point(a, b, t):
+    return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+
+
+def rotate_about(p, pivot, degrees):
+    a = math.radians(degrees)
+    dx, dy = p[0] - pivot[0], p[1] - pivot[1]
+    return (pivot[0] + dx * math.cos(a) - dy * math.sin(a), pivot[1] + dx * math.sin(a) + dy * math.cos(a))
+
+
+def standing(cx, pal):
+    """Joints of a figure standing at rest with its feet on the frame's bottom row."""
+    r = pal["head_r"]
+    return {"head": (cx, 1.5 + r), "neck": (cx, 3.0 + 2 * r), "shoulder": (cx, 4.5 + 2 * r), "hip": (cx, 18.5),
+            "knee_f": (cx + 1.0, 23.5), "foot_f": (cx + 1.0, 28.4), "knee_b": (cx - 0.5, 23.5),
+            "foot_b": (cx - 1.0, 28.4), "elbow_f": (cx + 1.0, 14.5), "hand_f": (cx + 1.5, 18.0),
+            "elbow_b": (cx - 1.0, 14.5), "hand_b": (cx - 1.5, 18.0)}
+
+
+def walking(cx, pal, phase, stride):
+    """One step of the walk cycle; phase in radians, stride = foot reach in pixels."""
+    j = standing(cx, pal)
+    bob = 0.8 * abs(math.sin(phase))
+    for key in ("head", "neck", "shoulder", "hip"):
+        j[key] = (j[key][0], j[key][1] + 0.8 - bob)
+    for side, psi in (("f", phase), ("b", phase + math.pi)):
+        lift = max(0.0, math.cos(psi))
+        hip = j["hip"]
+        j["foot_" + side] = (hip[0] + stride * math.sin(psi), 28.4 - 2.5 * lift)
+        j["knee_" + side] = (hip[0] + 0.55 * stride * math.sin(psi) + 1.2, 23.5 - 1.5 * lift)
+        sh = j["shoulder"]
+        j["hand_" + side] = (sh[0] - 0.7 * stride * math.sin(psi), sh[1] + 6.5)
+        j["elbow_" + side] = (sh[0] - 0.35 * stride * math.sin(psi) - 0.5, sh[1] + 3.5)
+    return j
+
+
+def figure(cv, j, pal, back_view=False):
+    """Paints the posed figure: far limbs, body, head, near limbs."""
+    w = pal["limb_w"]
+    far = 0.72
+    cv.path([j["hip"], j["knee_b"], j["foot_b"]], w, shade(pal["legs"], far))
+    cv.disc(j["foot_b"][0] + 0.6, j["foot_b"][1] - 0.2, w * 0.6, shade(pal["boots"], far))
+    cv.path([j["shoulder"], j["elbow_b"], j["hand_b"]], w * 0.85, shade(pal["body"], far))
+    cv.line(j["neck"][0], j["neck"][1], j["hip"][0], j["hip"][1], pal["torso_w"], pal["body"])
+    belt = lerp_point(j["neck"], j["hip"], 0.88)
+    length = math.dist(j["neck"], j["hip"])
+    across = ((j["hip"][1] - j["neck"][1]) / length, -(j["hip"][0] - j["neck"][0]) / length)
+    half = pal["torso_w"] / 2 - 0.5
+    cv.line(belt[0] - across[0] * half, belt[1] - across[1] * half, belt[0] + across[0] * half,
+            belt[1] + across[1] * half, 1.2, pal["belt"])
+    head(cv, j, pal, back_view)
+    cv.path([j["hip"], j["knee_f"], j["foot_f"]], w, pal["legs"])
+    cv.disc(j["foot_f"][0] + 0.6, j["foot_f"][1] - 0.2, w * 0.6, pal["boots"])
+    cv.path([j["shoulder"], j["elbow_f"], j["hand_f"]], w * 0.85, shade(pal["body"], 1.15))
+    cv.disc(j["hand_f"][0], j["hand_f"][1], w * 0.5, pal["skin"])
+
+
+def head(cv, j, pal, back_view):
+    hx, hy = j["head"]
+    r = pal["head_r"]
+    if pal["style"] == "hood":
+        cv.disc(hx - 0.4, hy - 0.3, r + 0.7, pal["hat"])
+    else:
+        cv.disc(hx, hy, r, pal["skin"] if pal["style"] == "helmet" else pal["hat"])
+    if back_view:
+        return
+    cv.disc(hx + 0.9, hy + 0.7, r * 0.75, pal["skin"])
+    if pal["style"] == "helmet":
+        cv.ellipse(hx, hy - 1.8, r + 0.4, r * 0.55, pal["hat"])
+        cv.line(hx + 1.6, hy - 1.0, hx + 1.6, hy + 1.6, 1.0, shade(pal["hat"], 0.8))
+    cv.put(int(hx + 1.9), int(hy), rgb("201818"))
+
+
+def player_sheet(pal):
+    """68 frames of 23 x 30: walk 0-15, idle 16-31, die 32-62, jump 63, climb 64-67."""
+    cx = 11.5
+
+    def draw(cv, i):
+        if i < 16:
+            figure(cv, walking(cx, pal, 2 * math.pi * i / 16, 5.0), pal)
+        elif i < 32:
+            figure(cv, idling(cx, pal, i - 16), pal)
+        elif i < 63:
+            dying(cv, cx, pal, (i - 32) / 30.0)
+        elif i == 63:
+            figure(cv, jumping(cx, pal), pal)
+        else:
+            figure(cv, climbing(cx, pal, i - 64), pal, back_view=True)
+
+    return sheet(23, 30, 68, draw, OUTLINE)
+
+
+def idling(cx, pal, step):
+    """Breathing in 16 steps: the chest rises and the hands sway."""
+    j = standing(cx, pal)
+    phase = 2 * math.pi * step / 16
+    rise = 0.7 * math.sin(phase)
+    for key in ("head", "neck", "shoulder", "elbow_f", "elbow_b"):
+        j[key] = (j[key][0], j[key][1] - rise)
+    j["hand_f"] = (cx + 2.0 + 1.2 * math.sin(phase), 17.6 + 1.0 * math.cos(phase))
+    j["hand_b"] = (cx - 2.0 - 1.2 * math.cos(phase), 17.6 - 1.0 * math.sin(phase))
+    return j
+
+
+def jumping(cx, pal):
+    j = standing(cx, pal)
+    j.update({"knee_f": (cx + 4.0, 21.0), "foot_f": (cx + 1.0, 25.5), "knee_b": (cx + 2.5, 22.5),
+              "foot_b": (cx - 2.5, 26.0), "elbow_f": (cx + 3.5, 10.0), "hand_f": (cx + 5.0, 6.5),
+              "elbow_b": (cx - 3.5, 10.0), "hand_b": (cx - 5.0, 7.0)})
+    return j
+
+
+def climbing(cx, pal, step):
+    """Seen from behind on a ladder, hands and feet taking turns in 4 steps."""
+    j = standing(cx, pal)
+    phase = 2 * math.pi * step / 4
+    s, c = math.sin(phase), math.cos(phase)
+    j.update({"elbow_f": (cx + 4.0, 9.0 + 1.5 * s), "hand_f": (cx + 4.5, 4.5 + 2.5 * s),
+              "elbow_b": (cx - 4.0, 9.0 - 1.5 * s), "hand_b": (cx - 4.5, 4.5 - 2.5 * s),
+              "knee_f": (cx + 3.0, 23.0 + 1.5 * s - c), "foot_f": (cx + 3.0, 27.0 + 1.4 * s),
+              "knee_b": (cx - 3.0, 23.0 - 1.5 * s + c), "foot_b": (cx - 3.0, 27.0 - 1.4 * s)})
+    return j
+
+
+def dying(cv, cx, pal, t):
+    """t from 0 to 1: hit and staggering, falling on the back, then lying as blood spreads."""
+    stand = standing(cx, pal)
+    fall = min(1.0, t / 0.6)
+    hip = lerp_point(stand["hip"], (15.0, 25.5), fall * fall)
+    tilt = -90.0 * fall * fall
+    j = {}
+    for key in ("head", "neck", "shoulder"):
+        off = (stand[key][0] - stand["hip"][0] + hip[0], stand[key][1] - stand["hip"][1] + hip[1])
+        j[key] = rotate_about(off, hip, tilt)
+    j["hip"] = hip
+    lying = {"knee_f": (19.0, 21.5), "foot_f": (21.0, 27.8), "knee_b": (18.0, 22.5), "foot_b": (19.5, 28.2)}
+    for key, end in lying.items():
+        j[key] = lerp_point(stand[key], end, fall)
+    sh = j["shoulder"]
+    raise_arms = math.sin(math.pi * fall)
+    j["elbow_f"] = (sh[0] + 2.5, sh[1] - 2.5 * raise_arms + 1.5)
+    j["hand_f"] = (sh[0] + 3.0 + 1.0 * fall, sh[1] - 4.0 * raise_arms + 2.5)
+    j["elbow_b"] = (sh[0] - 2.5, sh[1] - 2.0 * raise_arms + 1.5)
+    j["hand_b"] = (sh[0] - 3.5, sh[1] - 3.5 * raise_arms + 2.0)
+    if t > 0.6:
+        spread = (t - 0.6) / 0.4
+        cv.ellipse(12.0, 28.8, 2.0 + 9.0 * spread, 0.8 + 0.9 * spread, rgb("8a1010", 220))
+    grey = max(0.0, t - 0.6) / 0.4 * 0.55
+    faded = {k: (mix(v, rgb("6a6a70", v[3]), grey) if isinstance(v, tuple) else v) for k, v in pal.items()}
+    figure(cv, j, faded)
+
+
+def enemy_sheet(pal):
+    """8 frames of 14 x 30: walk 0-3, idle 4-7; the sword man and the archer share it."""
+    cx = 7.0
+
+    def draw(cv, i):
+        if i < 4:
+            j = walking(cx, pal, 2 * math.pi * i / 4, 3.5)
+        else:
+            j = idling(cx, pal, (i - 4) * 4)
+            j["hand_f"] = (cx + 2.5 + 0.8 * math.sin(math.pi * (i - 4) / 2), j["hand_f"][1])
+        if pal["style"] == "hood":
+            sh = j["shoulder"]
+            cv.line(sh[0] - 3.0, sh[1] - 2.0, sh[0] - 1.0, sh[1] + 7.0, 2.2, rgb("6a4a2a"))
+        figure(cv, j, pal)
+
+    return sheet(14, 30, 8, draw, OUTLINE)
+
+
+# ---------------------------------------------------------------------------
+# Creatures and machines.
+# ---------------------------------------------------------------------------
+
+def bird_sheet():
+    """6 frames of 16 x 16, the bird facing left; frame 3 has the wings spread (glide)."""
+    wing_tip = [-5.5, -3.0, -0.5, 0.0, 3.5, 1.5]
+    wing_back = [-2.0, -1.0, 0.5, 1.5, 2.5, 1.0]
+    body, belly, beak = rgb("c84830"), rgb("f0c070"), rgb("f0a020")
+
+    def draw(cv, i):
+        cv.poly([(10.5, 9.5), (15.5, 7.5 + 0.3 * i), (15.5, 11.0), (11.0, 11.5)], shade(body, 0.8))
+        cv.ellipse(9.0, 10.0, 4.5, 3.0, body)
+        cv.ellipse(8.0, 11.0, 2.8, 1.6, belly)
+        cv.disc(4.8, 7.8, 2.6, body)
+        cv.poly([(2.5, 7.0), (0.4, 8.3), (2.5, 9.2)], beak)
+        cv.put(4, 7, rgb("101010"))
+        tip_y = 8.5 + wing_tip[i]
+        cv.poly([(7.5, 9.0), (11.5, 8.5), (13.0 + 0.2 * wing_back[i], tip_y + wing_back[i]), (9.5, tip_y)],
+                shade(body, 1.25))
+
+    return sheet(16, 16, 6, draw, OUTLINE)
+
+
+def drone_sheet():
+    """6 frames of 16 x 16: a small flying machine, its two rotors turning."""
+    hull, lens, rotor = rgb("8a929e"), rgb("40c0f0"), rgb("e8e8e8", 200)
+
+    def draw(cv, i):
+        cv.line(3.0, 4.5, 13.0, 4.5, 1.2, shade(hull, 0.7))
+        cv.rect(7, 4, 2, 3, shade(hull, 0.7))
+        cv.ellipse(8.0, 9.5, 5.0, 3.5, hull)
+        cv.rect(4, 12, 8, 1, shade(hull, 0.6))
+        cv.disc(6.0, 9.5, 1.6, lens)
+        cv.put(5, 9, rgb("ffffff"))
+        for hub in (3.0, 13.0):
+            reach = 3.0 * math.cos(math.pi * i / 6 + (0.0 if hub < 8 else math.pi / 2))
+            cv.line(hub - reach, 3.0, hub + reach, 3.0, 1.2, rotor)
+            cv.disc(hub, 3.0, 0.8, shade(hull, 0.5))
+        cv.put(10 + i % 3, 12, rgb("ff4040"))
+
+    return sheet(16, 16, 6, draw, OUTLINE)
+
+
+def horse_sheet():
+    """3 frames of 44 x 32: head up, grazing, half way."""
+    coat, mane, hoof = rgb("8a5a34"), rgb("3a2618"), rgb("2a2a2a")
+    heads = [((33.0, 12.0), (38.0, 6.0)), ((32.0, 16.0), (36.5, 26.5)), ((33.0, 13.5), (39.0, 15.5))]
+
+    def draw(cv, i):
+        for x, swing in ((12.0, -1.0), (15.0, 1.0), (26.0, -1.0), (29.0, 1.0)):
+            cv.line(x, 18.0, x + swing * 0.5, 30.0, 2.6, shade(coat, 0.85 if swing < 0 else 1.0))
+            cv.rect(int(x + swing * 0.5 - 1), 30, 3, 2, hoof)
+        cv.line(8.5, 13.5, 4.0, 24.0 - 2 * i, 2.5, mane)
+        cv.ellipse(20.5, 16.0, 12.5, 6.0, coat)
+        neck, muzzle = heads[i]
+        cv.line(28.0, 14.0, neck[0], neck[1], 6.0, coat)
+        cv.line(neck[0], neck[1], muzzle[0], muzzle[1], 5.0, coat)
+        cv.line(27.0, 10.5, neck[0] - 1.0, neck[1] - 3.0, 2.0, mane)
+        cv.disc(muzzle[0] + 1.0, muzzle[1] + 0.5, 2.2, shade(coat, 0.8))
+        cv.put(int(neck[0] + 1.5), int(neck[1] - 0.5), rgb("101010"))
+        cv.poly([(neck[0] - 1.5, neck[1] - 2.5), (neck[0] - 0.5, neck[1] - 5.5), (neck[0] + 0.5, neck[1] - 2.5)],
+                shade(coat, 0.9))
+
+    return sheet(44, 32, 3, draw, OUTLINE)
+
+
+# ---------------------------------------------------------------------------
+# Weapons and projectiles.
+# ---------------------------------------------------------------------------
+
+BOW_STYLES = {
+    "basic": {"limb": rgb("9a6430"), "width": 2.0, "arrows": [0.0], "extra": None},
+    "triple": {"limb": rgb("4a78b8"), "width": 2.0, "arrows": [-9.0, 0.0, 9.0], "extra": None},
+    "shotgun": {"limb": rgb("a83434"), "width": 3.0, "arrows": [-20.0, -10.0, 0.0, 10.0, 20.0], "extra": None},
+    "automatic": {"limb": rgb("80848e"), "width": 2.4, "arrows": [0.0], "extra": "magazine"},
+}
+
+
+def bow_arm_sheet(style):
+    """16 frames of 47 x 24, the bow pointing up with its grip at (23.5, 15); frame n has the
+    string drawn back n / 15 of the way and the arrow tip glowing brighter."""
+    st = BOW_STYLES[style]
+    grip = (23.5, 15.0)
+
+    def draw(cv, i):
+        d = i / 15.0
+        half = 21.0 - 4.0 * d
+        bend = 3.5 + 2.5 * d
+        limb = [(grip[0] + half * t, grip[1] + bend * t * t) for t in [k / 8.0 - 1.0 for k in range(17)]]
+        tip_l, tip_r = limb[0], limb[-1]
+        nock = (grip[0], tip_l[1] + (23.0 - tip_l[1]) * d)
+        cv.path([tip_l, nock, tip_r], 1.0, rgb("f0ead0"))
+        glow = mix(rgb("b0b0b8"), rgb("fff060"), d)
+        for angle in st["arrows"]:
+            def at(dx, dy):
+                return rotate_about((grip[0] + dx, nock[1] + dy), (grip[0], nock[1]), angle)
+            shaft_end = at(0.0, -13.0)
+            cv.line(nock[0], nock[1], shaft_end[0], shaft_end[1], 1.0, rgb("d8b880"))
+            cv.poly([at(-1.8, -12.5), at(0.0, -16.5), at(1.8, -12.5)], glow)
+        cv.path(limb, st["width"], st["limb"])
+        cv.rect(int(grip[0]) - 1, int(grip[1]) - 1, 3, 3, rgb("f0c8a0"))
+        if st["extra"] == "magazine":
+            cv.rect(17, 16, 13, 5, rgb("50545c"))
+            cv.rect(18, 17, 1 + i * 11 // 15, 3, rgb("e0c040"))
+
+    return sheet(47, 24, 16, draw, OUTLINE)
+
+
+def sword_arm():
+    """24 x 8: a sword pointing right, hilt on the left."""
+    def draw(cv):
+        cv.rect(0, 3, 5, 2, rgb("6a4020"))
+        cv.rect(0, 2, 1, 4, rgb("d0a030"))
+        cv.rect(5, 0, 2, 8, rgb("d0a030"))
+        cv.rect(7, 3, 14, 2, rgb("d8dce4"))
+        cv.rect(7, 3, 14, 1, rgb("ffffff"))
+        cv.poly([(21.0, 3.0), (24.0, 4.0), (21.0, 5.0)], rgb("d8dce4"))
+
+    return single(24, 8, draw)
+
+
+def arrow_picture(fire):
+    """16 x 5: an arrow pointing right; the fire arrow has a burning head."""
+    def draw(cv):
+        cv.poly([(0.0, 0.0), (4.0, 2.0), (0.0, 2.0)], rgb("e8e8e8"))
+        cv.poly([(0.0, 5.0), (4.0, 3.0), (0.0, 3.0)], rgb("c83030"))
+        cv.rect(0, 2, 13, 1, rgb("b08850"))
+        head = rgb("ff8020") if fire else rgb("a0a4ac")
+        cv.poly([(12.0, 0.0), (16.0, 2.5), (12.0, 5.0)], head)
+        if fire:
+            cv.put(13, 2, rgb("fff060"))
+            cv.put(11, 1, rgb("ffb020", 200))
+            cv.put(11, 3, rgb("ffb020", 200))
+
+    return single(16, 5, draw)
+
+
+def particle(kind):
+    """8 x 8 particles: a star, a soft smoke puff, a flame blob."""
+    cv = Canvas(8, 8)
+    for y in range(8):
+        for x in range(8):
+            dx, dy = x + 0.5 - 4.0, y + 0.5 - 4.0
+            r = math.hypot(dx, dy)
+            if kind == "star":
+                arm = min(abs(dx), abs(dy))
+                a = max(0.0, 1.0 - arm / 1.1) * max(0.0, 1.0 - r / 4.0) + max(0.0, 1.0 - r / 1.8)
+                cv.put(x, y, mix(rgb("fff8c0"), rgb("ffd040"), min(1.0, r / 3.0))[:3] + (int(255 * min(1.0, a)),))
+            elif kind == "smoke":
+                a = max(0.0, 1.0 - r / 4.0)
+                cv.put(x, y, rgb("a0a0a4", int(200 * a)))
+            else:
+                a = max(0.0, 1.0 - r / 4.0)
+                cv.put(x, y, mix(rgb("fff080"), rgb("ff5010"), min(1.0, r / 3.2))[:3] + (int(255 * min(1.0, 1.6 * a)),))
+    return cv
+
+
+def win_arrow_sheet():
+    """6 frames of 11 x 11: an arrow pointing right, growing from frame 0 to 5."""
+    def draw(cv, i):
+        s = 0.5 + 0.1 * i
+        pts = [(-4.5, -1.2), (0.5, -1.2), (0.5, -3.8), (5.0, 0.0), (0.5, 3.8), (0.5, 1.2), (-4.5, 1.2)]
+        cv.poly([(5.5 + x * s, 5.5 + y * s) for x, y in pts], mix(rgb("ffe040"), rgb("ff9020"), i / 5.0))
+
+    return sheet(11, 11, 6, draw, OUTLINE)
+
+
+def crown_sheet():
+    """5 frames of 16 x 32: the crown on its pillar twinkling (0-3), then the pillar alone (4)."""
+    gold, stone, cushion = rgb("f0c030"), rgb("9a968e"), rgb("b02030")
+    sparkles = [(3.5, 9.5), (12.5, 7.5), (8.0, 12.0), (11.5, 13.5)]
+
+    def draw(cv, i):
+        cv.rect(4, 22, 8, 10, stone)
+        cv.rect(5, 22, 1, 10, shade(stone, 1.2))
+        cv.rect(2, 20, 12, 2, shade(stone, 0.85))
+        cv.ellipse(8.0, 18.5, 6.0, 2.0, cushion)
+        if i == 4:
+            cv.put(8, 18, shade(cushion, 0.7))
+            return
+        cv.poly([(2.0, 16.0), (2.0, 8.0), (5.0, 11.5), (8.0, 6.0), (11.0, 11.5), (14.0, 8.0), (14.0, 16.0)], gold)
+        cv.rect(2, 14, 12, 2, shade(gold, 0.8))
+        for x, c in ((4, "e02020"), (8, "20a0e0"), (11, "20c040")):
+            cv.put(x, 14, rgb(c))
+        sx, sy = sparkles[i]
+        for dx, dy in ((0, 0), (-1, 0), (1, 0), (0, -1), (0, 1)):
+            cv.put(int(sx) + dx, int(sy) + dy, rgb("ffffff"))
+
+    return sheet(16, 32, 5, draw, OUTLINE)
+
+
+# ---------------------------------------------------------------------------
+# Scenery and props.
+# ---------------------------------------------------------------------------
+
+BARK = rgb("6a4628")
+LEAVES = rgb("3c8a3a")
+
+
+def trunk(cv, branches):
+    cv.poly([(20.0, 64.0), (22.0, 34.0), (26.0, 34.0), (29.0, 64.0)], BARK)
+    cv.rect(22, 34, 1, 30, shade(BARK, 1.25))
+    for x0, y0, x1, y1 in branches:
+        cv.line(x0, y0, x1, y1, 2.0, BARK)
+
+
+def round_crown(cv, green, seed):
+    for k, (x, y, r) in enumerate([(24, 22, 14), (13, 28, 9), (35, 28, 9), (18, 14, 9), (31, 14, 9), (24, 9, 8)]):
+        cv.disc(x, y, r, shade(green, 0.8 + 0.1 * (k % 3)))
+    for k in range(40):
+        x, y = int(6 + 36 * hash_noise(k, 1, seed)), int(4 + 30 * hash_noise(k, 2, seed))
+        if cv.get(x, y)[3]:
+            cv.put(x, y, shade(green, 1.3))
+
+
+def tree_sheet():
+    """4 frames of 48 x 64: a leafy tree with a small bird on a branch, the bird hopping."""
+    bird = rgb("3060c0")
+
+    def draw(cv, i):
+        trunk(cv, [(25.0, 36.0, 38.0, 30.0)])
+        round_crown(cv, LEAVES, 7)
+        lift = [0.0, 0.0, -2.0, -1.0][i]
+        bx, by = 39.0, 28.0 + lift
+        cv.ellipse(bx, by, 2.5, 1.8, bird)
+        cv.disc(bx + 2.0, by - 1.5, 1.3, bird)
+        cv.put(int(bx + 3.5), int(by - 1.5), rgb("f0a020"))
+        wing = [0.0, -2.5, -1.5, 1.5][i]
+        cv.line(bx - 0.5, by - 0.5, bx - 2.5, by - 1.0 + wing, 1.2, shade(bird, 1.4))
+
+    return sheet(48, 64, 4, draw, OUTLINE)
+
+
+def pine(cv, leaves):
+    """A pine tree: a narrow trunk under stacked triangles (or bare whorls of twigs)."""
+    cv.rect(22, 44, 4, 20, BARK)
+    for k, (top, bottom, half) in enumerate([(2, 22, 9), (12, 34, 14), (22, 46, 19)]):
+        if leaves:
+            cv.poly([(24.0, top), (24.0 + half, bottom), (24.0 - half, bottom)], shade(rgb("2a6a3a"), 0.9 + 0.1 * k))
+        else:
+            for side in (-1, 1):
+                cv.line(24.0, top + 4.0, 24.0 + side * half * 0.9, bottom, 1.4, BARK)
+    if not leaves:
+        cv.line(24.0, 2.0, 24.0, 46.0, 2.0, BARK)
+
+
+def broad(cv, leaves):
+    trunk(cv, [(24.0, 38.0, 10.0, 22.0), (25.0, 36.0, 39.0, 20.0), (24.0, 34.0, 24.0, 8.0),
+               (15.0, 28.0, 8.0, 30.0), (34.0, 26.0, 42.0, 27.0)])
+    if leaves:
+        round_crown(cv, rgb("5a9a2a"), 11)
+        for k in range(6):
+            cv.disc(10 + 28 * hash_noise(k, 3, 5), 10 + 22 * hash_noise(k, 4, 5), 1.2, rgb("d04030"))
+
+
+def torch_sheet():
+    """4 frames of 16 x 16: a wall torch, its flame flickering."""
+    tips = [(8.0, 0.5), (9.5, 1.5), (7.0, 1.0), (8.5, 0.0)]
+
+    def draw(cv, i):
+        cv.line(8.0, 15.0, 8.0, 8.5, 2.0, BARK)
+        cv.rect(6, 7, 5, 2, rgb("5a5a60"))
+        tx, ty = tips[i]
+        cv.poly([(5.0, 7.0), (tx, ty), (11.0, 7.0)], rgb("ff7010"))
+        cv.poly([(6.5, 7.0), ((tx + 8.0) / 2, ty + 2.5), (9.5, 7.0)], rgb("ffe060"))
+
+    return sheet(16, 16, 4, draw, OUTLINE)
+
+
+def flames(cv, x0, width, base, height, i, seed):
+    """A row of flame tongues standing on y = base, their heights varying with frame i."""
+    count = max(2, int(width // 4))
+    for k in range(count):
+        x = x0 + (k + 0.5) * width / count
+        h = height * (0.55 + 0.45 * hash_noise(k, i, seed))
+        cv.poly([(x - 2.6, base), (x + 0.6 * math.sin(i + k), base - h), (x + 2.6, base)], rgb("ff6a10"))
+        cv.poly([(x - 1.2, base), (x, base - h * 0.55), (x + 1.2, base)], rgb("ffd850"))
+
+
+def campfire_sheet():
+    """4 frames of 16 x 16: logs ringed with stones and a fire on them."""
+    def draw(cv, i):
+        flames(cv, 3.0, 10.0, 13.0, 10.0, i, 3)
+        cv.line(2.0, 14.5, 13.0, 12.0, 2.2, BARK)
+        cv.line(3.0, 12.0, 14.0, 14.5, 2.2, shade(BARK, 0.8))
+        for x in (1.5, 5.0, 11.0, 14.5):
+            cv.disc(x, 15.0, 1.4, rgb("7a7a80"))
+
+    return sheet(16, 16, 4, draw, OUTLINE)
+
+
+def tirefire_sheet():
+    """4 frames of 64 x 32: a heap of old tyres burning."""
+    def draw(cv, i):
+        flames(cv, 10.0, 44.0, 22.0, 20.0, i, 9)
+        for cx, cy, rx in ((20.0, 27.0, 12.0), (44.0, 27.0, 12.0), (32.0, 21.0, 12.0)):
+            cv.ellipse(cx, cy, rx, 4.5, rgb("242428"))
+            cv.ellipse(cx, cy, rx * 0.55, 2.0, rgb("4a4a50"))
+
+    return sheet(64, 32, 4, draw, OUTLINE)
+
+
+def door():
+    """16 x 48: a plank door with iron bands and a ring handle."""
+    def draw(cv):
+        for k in range(4):
+            cv.rect(k * 4, 0, 4, 48, shade(rgb("8a5a30"), 0.9 + 0.08 * (k % 2)))
+            cv.rect(k * 4, 0, 1, 48, shade(rgb("8a5a30"), 0.65))
+        for y in (6, 40):
+            cv.rect(0, y, 16, 3, rgb("44444c"))
+        cv.disc(12.0, 25.0, 2.0, rgb("c0a040"))
+        cv.disc(12.0, 25.0, 1.0, rgb("6a5020"))
+
+    return single(16, 48, draw)
+
+
+def throne():
+    """32 x 48: a high-backed throne, red cushion and gold trim."""
+    gold, wood, red = rgb("d8b030"), rgb("6a3a20"), rgb("a01c2c")
+
+    def draw(cv):
+        cv.rect(5, 5, 22, 27, gold)
+        cv.rect(7, 7, 18, 25, red)
+        cv.poly([(5.0, 5.0), (16.0, 0.0), (27.0, 5.0)], gold)
+        cv.disc(16.0, 14.0, 3.0, gold)
+        cv.rect(2, 30, 28, 6, wood)
+        cv.rect(4, 28, 24, 3, red)
+        for x in (2, 8, 22, 28):
+            cv.rect(x, 36, 2, 12, wood)
+        cv.rect(0, 22, 5, 3, gold)
+        cv.rect(27, 22, 5, 3, gold)
+
+    return single(32, 48, draw, OUTLINE)
+
+
+def cloud():
+    """64 x 24: a soft white cloud, greyer underneath."""
+    def draw(cv):
+        for x, y, r in ((14, 15, 8), (26, 10, 10), (40, 11, 9), (51, 15, 7), (32, 16, 8)):
+            cv.disc(x, y, r, rgb("f4f6fa", 235))
+        cv.rect(8, 17, 48, 5, rgb("f4f6fa", 235))
+        cv.rect(10, 20, 44, 2, rgb("c8ccd8", 235))
+
+    return single(64, 24, draw)
+
+
+def crank():
+    def draw(cv):
+        cv.disc(8.0, 8.0, 6.5, rgb("6a6a72"))
+        cv.disc(8.0, 8.0, 4.5, rgb("3a3a40"))
+        for a in range(0, 360, 60):
+            cv.line(8.0, 8.0, 8.0 + 5.5 * math.cos(math.radians(a)), 8.0 + 5.5 * math.sin(math.radians(a)), 1.2,
+                    rgb("6a6a72"))
+        cv.line(8.0, 8.0, 14.0, 2.0, 1.6, BARK)
+        cv.disc(14.0, 2.0, 1.5, rgb("c0a040"))
+
+    return single(16, 16, draw, OUTLINE)
+
+
+def rack():
+    def draw(cv):
+        cv.rect(2, 6, 28, 3, BARK)
+        cv.rect(2, 24, 28, 3, BARK)
+        cv.rect(3, 6, 2, 26, shade(BARK, 0.8))
+        cv.rect(27, 6, 2, 26, shade(BARK, 0.8))
+        for k, x in enumerate((9, 14, 19, 24)):
+            cv.line(x, 30.0, x, 3.0, 1.2, rgb("a08060"))
+            cv.poly([(x - 1.5, 4.0), (x + 0.5, -0.5 + k % 2), (x + 2.0, 4.0)], rgb("b8bcc4"))
+
+    return single(32, 32, draw, OUTLINE)
+
+
+def glock():
+    """24 x 24: a bronze bell on its beam."""
+    def draw(cv):
+        cv.rect(0, 0, 24, 3, BARK)
+        cv.rect(11, 3, 2, 3, rgb("44444c"))
+        cv.poly([(7.0, 6.0), (17.0, 6.0), (19.0, 17.0), (22.0, 20.0), (2.0, 20.0), (5.0, 17.0)], rgb("c08a30"))
+        cv.rect(8, 7, 2, 11, rgb("e0b860"))
+        cv.disc(12.0, 21.5, 1.8, rgb("6a4a20"))
+
+    return single(24, 24, draw, OUTLINE)
+
+
+def painting():
+    """32 x 24: a framed landscape."""
+    def draw(cv):
+        cv.rect(0, 0, 32, 24, rgb("c89a30"))
+        cv.rect(3, 3, 26, 18, rgb("7ab0e0"))
+        cv.poly([(3.0, 21.0), (12.0, 9.0), (20.0, 21.0)], rgb("5a7a5a"))
+        cv.poly([(12.0, 21.0), (22.0, 12.0), (29.0, 21.0)], rgb("3a6040"))
+        cv.disc(24.0, 7.0, 2.0, rgb("fff0a0"))
+
+    return single(32, 24, draw)
+
+
+def curtain():
+    """32 x 64: red drapes hanging from a gold rod."""
+    def draw(cv):
+        for x in range(2, 30):
+            fold = 0.75 + 0.25 * math.cos(x * 0.9)
+            cv.rect(x, 3, 1, 61 - int(3 * abs(math.sin(x * 0.45))), shade(rgb("b02028"), fold))
+        cv.rect(0, 1, 32, 3, rgb("d8b030"))
+        cv.disc(1.5, 2.5, 2.0, rgb("d8b030"))
+        cv.disc(30.5, 2.5, 2.0, rgb("d8b030"))
+
+    return single(32, 64, draw)
+
+
+def drawbridge():
+    """48 x 16: a plank bridge with chain rings at both ends."""
+    def draw(cv):
+        cv.rect(0, 6, 48, 8, rgb("7a5030"))
+        for x in range(0, 48, 6):
+            cv.rect(x, 6, 1, 8, rgb("4a3018"))
+        cv.rect(0, 9, 48, 1, rgb("44444c"))
+        for x in (2.5, 45.5):
+            for k in range(3):
+                cv.disc(x, 1.0 + k * 2.0, 1.2, rgb("8a8a92"))
+
+    return single(48, 16, draw, OUTLINE)
+
+
+# ---------------------------------------------------------------------------
+# The level tile sheet: 8 x 8 tiles of 16 x 16, tile n (from 0) at column n % 8, row n // 8;
+# a map cell holds n + 1. Rows: 0 ground, 1 stone, 2 wood, 3 brick (solid, darker edges),
+# 4 background walls, 5 ladders and ropes, 6 and 7 decoration.
+# ---------------------------------------------------------------------------
+
+def speckle(cv, base, amount, seed):
+    for y in range(16):
+        for x in range(16):
+            cv.put(x, y, shade(base, 1.0 + amount * (hash_noise(x, y, seed) - 0.5)))
+
+
+def dark_edge(cv):
+    for k in range(16):
+        for x, y in ((k, 0), (k, 15), (0, k), (15, k)):
+            cv.put(x, y, shade(cv.get(x, y), 0.6))
+
+
+def blocks(cv, base, rows, seed):
+    """Stone or brick courses: rows courses of blocks with mortar lines, staggered."""
+    speckle(cv, base, 0.25, seed)
+    h = 16 // rows
+    for r in range(rows):
+        cv.rect(0, r * h + h - 1, 16, 1, shade(base, 0.55))
+        for x in ((0, 8) if r % 2 == 0 else (4, 12)):
+            cv.rect(x, r * h, 1, h, shade(base, 0.55))
+
+
+def planks(cv, base, vertical, seed):
+    speckle(cv, base, 0.15, seed)
+    for k in range(0, 16, 4):
+        if vertical:
+            cv.rect(k, 0, 1, 16, shade(base, 0.6))
+        else:
+            cv.rect(0, k, 16, 1, shade(base, 0.6))
+    for k in range(4):
+        cv.put(int(2 + 12 * hash_noise(k, 0, seed)), int(2 + 12 * hash_noise(k, 1, seed)), shade(base, 0.5))
+
+
+DIRT, GRASS, STONE, WOOD, BRICK = rgb("7a5234"), rgb("4aa040"), rgb("8a8a90"), rgb("a0703c"), rgb("a84a34")
+
+
+def ground_tile(cv, k):
+    speckle(cv, shade(DIRT, 0.8) if k in (5, 7) else DIRT, 0.3, 10 + k)
+    if k in (0, 2, 3, 6):
+        cv.rect(0, 0, 16, 4, GRASS)
+        for x in range(16):
+            cv.rect(x, 4, 1, int(1 + 2 * hash_noise(x, k, 3)), shade(GRASS, 0.8))
+        if k in (2, 6):
+            cv.rect(0, 0, 2, 16, shade(GRASS, 0.8))
+        if k in (3, 6):
+            cv.rect(14, 0, 2, 16, shade(GRASS, 0.8))
+    if k == 4:
+        for x, y, r in ((4, 5, 2.2), (11, 10, 2.6), (6, 12, 1.6)):
+            cv.disc(x, y, r, STONE)
+
+
+def stone_tile(cv, k):
+    if k in (0, 1, 5):
+        blocks(cv, shade(STONE, 0.9 if k == 1 else 1.0), 2, 20 + k)
+    elif k == 2:
+        blocks(cv, STONE, 2, 22)
+        cv.rect(0, 0, 16, 3, shade(STONE, 1.3))
+    elif k == 3:
+        speckle(cv, STONE, 0.1, 23)
+    elif k == 4:
+        speckle(cv, shade(STONE, 0.8), 0.2, 24)
+        for x, y in ((4, 4), (11, 5), (6, 11), (12, 12)):
+            cv.disc(x, y, 3.0, shade(STONE, 1.05 + 0.1 * hash_noise(x, y, 1)))
+    else:
+        blocks(cv, STONE, 1, 25 + k)
+        cv.rect(0 if k == 6 else 14, 0, 2, 16, shade(STONE, 0.7))
+    if k == 1:
+        cv.path([(3.0, 2.0), (6.0, 7.0), (5.0, 12.0)], 1.0, shade(STONE, 0.5))
+    if k == 5:
+        for x in range(0, 16, 3):
+            cv.rect(x, 0, 2, int(2 + 4 * hash_noise(x, 5, 9)), shade(GRASS, 0.8))
+
+
+def wood_tile(cv, k):
+    if k in (0, 4, 7):
+        planks(cv, shade(WOOD, 0.7 if k == 7 else 1.0), False, 30 + k)
+    elif k == 1:
+        planks(cv, WOOD, True, 31)
+    elif k == 2:
+        planks(cv, shade(WOOD, 0.9), False, 32)
+        cv.path([(1.0, 1.0), (15.0, 15.0)], 2.0, shade(WOOD, 0.6))
+        cv.path([(15.0, 1.0), (1.0, 15.0)], 2.0, shade(WOOD, 0.6))
+    elif k == 3:
+        planks(cv, shade(WOOD, 0.8), True, 33)
+        cv.rect(0, 6, 16, 4, shade(WOOD, 0.6))
+    elif k == 5:
+        speckle(cv, shade(WOOD, 0.85), 0.15, 35)
+        cv.rect(0, 3, 16, 2, rgb("5a5a60"))
+        cv.rect(0, 11, 16, 2, rgb("5a5a60"))
+    else:
+        speckle(cv, WOOD, 0.2, 36)
+        for r in (6.5, 4.5, 2.5):
+            cv.disc(8.0, 8.0, r, shade(WOOD, 1.15 if r == 4.5 else 0.85))
+    if k == 4:
+        cv.rect(0, 8, 16, 8, CLEAR)
+
+
+def brick_tile(cv, k):
+    base = {0: BRICK, 1: shade(BRICK, 0.9), 2: BRICK, 3: shade(BRICK, 0.65), 4: BRICK, 5: rgb("8a8480"),
+            6: BRICK, 7: BRICK}[k]
+    blocks(cv, base, 4, 40 + k)
+    if k == 2:
+        cv.rect(0, 0, 16, 3, shade(STONE, 1.2))
+    if k == 4:
+        cv.rect(4, 3, 8, 10, rgb("20283a"))
+        cv.rect(7, 3, 2, 10, rgb("44444c"))
+    if k in (6, 7):
+        cx = 16.0 if k == 6 else 0.0
+        cv.disc(cx, 16.0, 10.0, CLEAR)
+
+
+def back_wall_tile(cv, k):
+    """Walls behind the level: darker and flatter than the solid tiles, no edge."""
+    if k == 0:
+        blocks(cv, rgb("4a4a52"), 2, 50)
+    elif k == 1:
+        blocks(cv, rgb("5a3a30"), 4, 51)
+    elif k == 2:
+        planks(cv, rgb("4a3624"), True, 52)
+    elif k == 3:
+        blocks(cv, rgb("4a4a52"), 2, 53)
+        cv.rect(3, 2, 10, 13, rgb("1a2440"))
+        cv.disc(8.0, 3.0, 5.0, rgb("1a2440"))
+        cv.rect(7, 0, 2, 15, rgb("3a3a42"))
+        cv.rect(3, 8, 10, 1, rgb("3a3a42"))
+    elif k == 4:
+        blocks(cv, rgb("4a4a52"), 2, 54)
+        cv.rect(4, 0, 8, 16, rgb("5a5a62"))
+        cv.rect(4, 0, 1, 16, rgb("6a6a72"))
+    elif k == 5:
+        speckle(cv, rgb("2a2a30"), 0.2, 55)
+    elif k == 6:
+        speckle(cv, rgb("3a3028"), 0.4, 56)
+    else:
+        blocks(cv, rgb("4a4a52"), 2, 57)
+        cv.disc(8.0, 16.0, 7.0, rgb("1a1a20"))
+
+
+def ladder_tile(cv, k):
+    rail, rung = rgb("9a6a38"), rgb("c08a48")
+    if k in (0, 1, 2, 6):
+        top = 6 if k == 1 else 0
+        bottom = 10 if k == 2 else 16
+        cv.rect(2, top, 2, bottom - top, rail)
+        cv.rect(12, top, 2, bottom - top, rail)
+        for y in range(top + 2, bottom, 5):
+            if not (k == 6 and y > 8):
+                cv.rect(4, y, 8, 2, rung)
+    elif k == 3:
+        for y in range(16):
+            cv.put(7 + (y // 2) % 2, y, rgb("c8b078"))
+    elif k == 4:
+        for y in range(0, 16, 4):
+            cv.ellipse(8.0, y + 2.0, 1.6, 2.2, rgb("8a8a92"))
+            cv.ellipse(8.0, y + 2.0, 0.6, 1.2, CLEAR)
+    elif k == 5:
+        for y in range(16):
+            cv.put(8 + int(2 * math.sin(y * 0.7)), y, shade(GRASS, 0.8))
+            if y % 4 == 1:
+                cv.disc(9.5 + 2 * math.sin(y * 0.7), y, 1.4, GRASS)
+    else:
+        cv.rect(0, 0, 2, 16, rail)
+        cv.rect(14, 0, 2, 16, rail)
+        cv.rect(0, 7, 16, 2, rail)
+        cv.path([(1.0, 1.0), (15.0, 15.0)], 1.2, rail)
+
+
+def decoration_tile(cv, k):
+    if k == 0:
+        for x in range(1, 15, 2):
+            cv.line(x + 0.5, 16.0, x + 0.5 + hash_noise(x, 0, 4) * 2 - 1, 16.0 - 3 - 5 * hash_noise(x, 1, 4), 1.0, GRASS)
+    elif k == 1:
+        for x, c in ((3, "e04040"), (8, "f0e040"), (13, "e070e0")):
+            cv.line(x + 0.5, 16.0, x + 0.5, 9.0, 1.0, shade(GRASS, 0.8))
+            cv.disc(x + 0.5, 8.5, 1.6, rgb(c))
+    elif k in (2, 3):
+        colour = rgb("b02030") if k == 2 else rgb("2040a0")
+        cv.rect(3, 0, 10, 13, colour)
+        cv.poly([(3.0, 13.0), (8.0, 16.0), (13.0, 13.0)], colour)
+        cv.rect(3, 0, 10, 2, rgb("d8b030"))
+        cv.disc(8.0, 7.0, 2.0, rgb("d8b030"))
+    elif k == 4:
+        cv.rect(6, 6, 4, 8, rgb("44444c"))
+        cv.rect(4, 4, 8, 3, rgb("5a5a62"))
+    elif k == 5:
+        cv.disc(8.0, 10.0, 4.5, rgb("e8e0d0"))
+        cv.rect(5, 13, 6, 3, rgb("e8e0d0"))
+        cv.rect(5, 9, 2, 2, rgb("202020"))
+        cv.rect(9, 9, 2, 2, rgb("202020"))
+    elif k == 6:
+        cv.rect(7, 10, 2, 6, rgb("e8e0d0"))
+        cv.ellipse(8.0, 10.0, 5.0, 3.0, rgb("c03030"))
+        cv.put(6, 9, rgb("ffffff"))
+        cv.put(10, 9, rgb("ffffff"))
+    else:
+        cv.ellipse(8.0, 12.0, 7.0, 4.5, STONE)
+        cv.ellipse(6.5, 10.5, 3.0, 1.5, shade(STONE, 1.2))
+
+
+def misc_tile(cv, k):
+    water = rgb("3070c0", 200)
+    if k == 0:
+        cv.rect(0, 4, 16, 12, water)
+        for x in range(16):
+            cv.put(x, 3 + int(1.5 + 1.5 * math.sin(x * 0.8)), rgb("a0d0ff"))
+    elif k == 1:
+        cv.rect(0, 0, 16, 16, water)
+    elif k == 2:
+        for x in range(0, 16, 4):
+            cv.poly([(x + 0.0, 16.0), (x + 2.0, 6.0), (x + 4.0, 16.0)], rgb("b8bcc4"))
+    elif k == 3:
+        speckle(cv, rgb("e05010"), 0.5, 63)
+    elif k == 4:
+        for x, y, r in ((5, 10, 5), (11, 10, 5), (8, 7, 5)):
+            cv.disc(x, y, r, shade(LEAVES, 0.9 + 0.05 * x / 4))
+    elif k == 5:
+        for x in (2, 13):
+            cv.rect(x, 3, 2, 13, BARK)
+        cv.rect(0, 5, 16, 2, BARK)
+        cv.rect(0, 11, 16, 2, BARK)
+    elif k == 6:
+        cv.rect(7, 6, 2, 10, BARK)
+        cv.rect(2, 2, 12, 6, WOOD)
+        cv.rect(4, 4, 8, 1, shade(WOOD, 0.6))
+    else:
+        for a in range(0, 180, 45):
+            r = math.radians(a)
+            cv.line(8 - 8 * math.cos(r), 8 - 8 * math.sin(r), 8 + 8 * math.cos(r), 8 + 8 * math.sin(r), 0.8,
+                    rgb("e0e0e8", 160))
+        for r in (3.0, 6.0):
+            for a in range(0, 360, 10):
+                cv.put(int(8 + r * math.cos(math.radians(a))), int(8 + r * math.sin(math.radians(a))),
+                       rgb("e0e0e8", 160))
+
+
+TILE_ROWS = [ground_tile, stone_tile, wood_tile, brick_tile, back_wall_tile, ladder_tile, decoration_tile, misc_tile]
+SOLID_ROWS = 4
+
+
+def tile_sheet():
+    """128 x 128: the 64 tiles of the levels."""
+    out = Canvas(128, 128)
+    seen = {}
+    for row, draw in enumerate(TILE_ROWS):
+        for col in range(8):
+            cv = Canvas(16, 16)
+            draw(cv, col)
+            if row < SOLID_ROWS:
+                dark_edge(cv)
+            key = bytes(cv.data)
+            if key in seen or not any(cv.data[3::4]):
+                raise AssertionError("tile %d is empty or repeats tile %s" % (row * 8 + col, seen.get(key)))
+            seen[key] = row * 8 + col
+            out.blit(cv, col * 16, row * 16)
+    return out
+
+
+# The sheet's tiles by name, as map cell values (tile number + 1).
+GID = {"grass": 1, "dirt": 2, "grass_left": 3, "grass_right": 4, "dirt_stones": 5, "dirt_deep": 6,
+       "grass_island": 7, "stone": 9, "stone_top": 11, "stone_slab_l": 15, "stone_slab_r": 16, "plank": 17,
+       "crate": 19, "platform": 21, "brick": 25, "brick_top": 27, "brick_dark": 28, "grey_brick": 30,
+       "back_stone": 33, "back_brick": 34, "back_wood": 35, "window": 36, "pillar": 37, "back_dark": 38,
+       "ladder": 41, "ladder_top": 42, "chain": 45, "vine": 46, "tuft": 49, "flowers": 50, "banner_red": 51,
+       "banner_blue": 52, "skull": 54, "mushroom": 55, "rock": 56, "spikes": 59, "bush": 61, "fence": 62,
+       "sign": 63, "web": 64, "water_top": 57, "water": 58}
+
+
+# ---------------------------------------------------------------------------
+# Backdrops: 256 x 116 bands that tile side by side, pale so that the game's grey tints show.
+# Every shape repeats every 256 pixels (whole-number frequencies, copies drawn at +-256).
+# ---------------------------------------------------------------------------
+
+def ridge(x, terms):
+    return sum(a * math.sin(2 * math.pi * f * x / 256.0 + p) for a, f, p in terms)
+
+
+def mountains():
+    rock, snow = rgb("d2dae8"), rgb("fafbff")
+
+    def draw(cv):
+        terms = [(20.0, 1, 0.5), (12.0, 3, 1.3), (5.0, 7, 2.1)]
+        for x in range(256):
+            height = 60.0 + ridge(x + 0.5, terms)
+            top = int(round(116 - height))
+            slope = ridge(x + 1.5, terms) - ridge(x - 0.5, terms)
+            for y in range(top, 116):
+                depth = (y - top) / 116.0
+                c = shade(rock, 1.0 - 0.25 * depth + 0.02 * slope)
+                if height > 70 and y - top < (height - 70) * 0.6:
+                    c = snow
+                cv.put(x, y, c)
+
+    return single(256, 116, draw)
+
+
+def forest():
+    leaf, hill = rgb("c8e0cc"), rgb("b8d0bc")
+
+    def draw(cv):
+        for k in range(20):
+            cx = k * 12.8 + 6.0 * hash_noise(k, 0, 21)
+            h = 30.0 + 34.0 * hash_noise(k, 1, 21)
+            base = 88.0
+            for copy in (-256.0, 0.0, 256.0):
+                x = cx + copy
+                cv.rect(int(x) - 1, int(base - 6), 3, 10, shade(leaf, 0.7))
+                cv.poly([(x - h * 0.22, base), (x, base - h), (x + h * 0.22, base)],
+                        shade(leaf, 0.9 + 0.15 * hash_noise(k, 2, 21)))
+        for x in range(256):
+            cv.rect(x, int(round(86 - ridge(x + 0.5, [(6.0, 2, 0.3), (3.0, 5, 1.0)]))), 1, 116, hill)
+
+    return single(256, 116, draw)
+
+
+def spooky():
+    stone, hill, lit = rgb("d8d0e4"), rgb("c4bcd4"), rgb("fff0a0")
+
+    def draw(cv):
+        for x in range(256):
+            for y in range(int(round(90 - ridge(x + 0.5, [(8.0, 1, 2.0), (4.0, 4, 0.7)]))), 116):
+                cv.put(x, y, hill)
+        cv.rect(150, 40, 60, 60, stone)
+        for tx, top in ((144, 22), (170, 30), (204, 18)):
+            cv.rect(tx, top, 14, 80, stone)
+            cv.poly([(tx - 2.0, top), (tx + 7.0, top - 14.0), (tx + 16.0, top)], stone)
+        for wx, wy in ((149, 34), (175, 44), (209, 30), (160, 60), (190, 62)):
+            cv.rect(wx, wy, 3, 5, lit)
+        for k, x in enumerate((30.0, 80.0, 112.0, 236.0)):
+            base = 92.0 - ridge(x, [(8.0, 1, 2.0), (4.0, 4, 0.7)])
+            h = 26.0 + 10.0 * hash_noise(k, 0, 31)
+            cv.line(x, base, x, base - h, 2.0, hill)
+            for side in (-1, 1):
+                cv.path([(x, base - h * 0.5), (x + side * 7.0, base - h * 0.75), (x + side * 9.0, base - h * 0.95)],
+                        1.2, hill)
+
+    return single(256, 116, draw)
+
+
+# ---------------------------------------------------------------------------
+# Head-up display and cursor.
+# ---------------------------------------------------------------------------
+
+def bow_icon(style):
+    """40 x 40: a dark rounded tile with the bow drawn pointing to the top right."""
+    st = BOW_STYLES[style]
+    centre = (20.0, 20.0)
+
+    def to_tile(u, v):
+        return rotate_about((centre[0] + u, centre[1] + v), centre, -45.0)
+
+    def draw(cv):
+        cv.rect(2, 1, 36, 38, rgb("262632", 200))
+        cv.rect(1, 2, 38, 36, rgb("262632", 200))
+        for k in range(2, 38):
+            for x, y in ((k, 1), (k, 38), (1, k), (38, k)):
+                cv.put(x, y, rgb("c8c8d4", 230))
+        limb = [to_tile(4.0 - 7.0 * t * t, 13.0 * t) for t in [k / 8.0 - 1.0 for k in range(17)]]
+        cv.path([limb[0], to_tile(-7.0, 0.0), limb[-1]], 1.0, rgb("f0ead0"))
+        for angle in st["arrows"]:
+            tail = to_tile(-7.0, 0.0)
+            tip = rotate_about(to_tile(12.0, 0.0), tail, angle * 1.5)
+            cv.line(tail[0], tail[1], tip[0], tip[1], 1.2, rgb("d8b880"))
+            cv.disc(tip[0], tip[1], 1.6, rgb("d0d4dc"))
+        cv.path(limb, st["width"] + 0.6, st["limb"])
+        if st["extra"] == "magazine":
+            a, b = to_tile(-2.0, -3.0), to_tile(-2.0, 3.0)
+            cv.line(a[0], a[1], b[0], b[1], 4.0, rgb("50545c"))
+            cv.line(a[0], a[1], b[0], b[1], 1.5, rgb("e0c040"))
+
+    return single(40, 40, draw)
+
+
+def cursor():
+    """15 x 15: a crosshair centred on pixel (7, 7)."""
+    white, dark, red = rgb("ffffff"), rgb("202028", 200), rgb("ff3030")
+
+    def draw(cv):
+        for y in range(15):
+            for x in range(15):
+                d = math.hypot(x - 7, y - 7)
+                if 4.5 <= d < 5.6:
+                    cv.put(x, y, white)
+        for k in list(range(0, 4)) + list(range(11, 15)):
+            cv.put(k, 7, white)
+            cv.put(7, k, white)
+        cv.put(7, 7, red)
+
+    cv = single(15, 15, draw, dark)
+    return cv
+
+
+# ---------------------------------------------------------------------------
+# Screens.
+# ---------------------------------------------------------------------------
+
+def vertical_gradient(cv, top, bottom, y0=0, y1=None):
+    y1 = cv.h if y1 is None else y1
+    for y in range(y0, y1):
+        cv.span(0, cv.w, y, mix(top, bottom, (y - y0) / max(1, y1 - y0 - 1)))
+
+
+def centred_text(cv, y, message, c, scale, shadow=None):
+    cv.text((cv.w - text_width(message, scale)) // 2, y, message, c, scale, shadow)
+
+
+def title():
+    """500 x 150: the game's name in gold over an arrow, on a clear background."""
+    word = "TALVESH"
+    scale = 11
+    letters = Canvas(500, 150)
+    letters.text((500 - text_width(word, scale)) // 2, 18, word, rgb("ffffff"), scale)
+    cv = Canvas(500, 150)
+    for y in range(150):
+        for x in range(500):
+            if letters.get(x, y)[3]:
+                cv.put(x, y, mix(rgb("fff0a0"), rgb("c07818"), (y - 18) / 77.0))
+    cv.outline(rgb("5a2a08"))
+    cv.outline(rgb("2a1404"))
+    cv.rect(60, 121, 370, 3, rgb("b08850"))
+    cv.poly([(430.0, 112.0), (456.0, 122.5), (430.0, 133.0)], rgb("b8bcc4"))
+    for k in range(3):
+        x = 48 + k * 8
+        cv.poly([(x, 112.0), (x + 10.0, 121.0), (x + 4.0, 121.0), (x - 6.0, 112.0)], rgb("e8e8e8"))
+        cv.poly([(x, 133.0), (x + 10.0, 124.0), (x + 4.0, 124.0), (x - 6.0, 133.0)], rgb("c83030"))
+    return cv
+
+
+def landscape_card(w, h, backdrop, sky_top, sky_bottom, label):
+    """A framed little scene with a label, for the level select."""
+    card = Canvas(w, h)
+    vertical_gradient(card, sky_top, sky_bottom)
+    card.blit(backdrop, (w - backdrop.w) // 2, h - backdrop.h)
+    card.rect(0, h - 14, w, 14, rgb("4a7a3a"))
+    card.rect(0, 0, w, 24, rgb("1e1e28", 170))
+    centred_text(card, 5, label, rgb("fff0c0"), 2)
+    for k in range(3):
+        card.rect(k, k, w - 2 * k, 1, rgb("d8b030"))
+        card.rect(k, h - 1 - k, w - 2 * k, 1, rgb("d8b030"))
+        card.rect(k, k, 1, h - 2 * k, rgb("d8b030"))
+        card.rect(w - 1 - k, k, 1, h - 2 * k, rgb("d8b030"))
+    return card
+
+
+def level_select():
+    """800 x 600: three level cards above the places of their "Enter" buttons
+    (level 1 at (370, 270), level 2 at (130, 510), level 3 at (600, 510))."""
+    cv = Canvas(800, 600)
+    vertical_gradient(cv, rgb("2a3450"), rgb("5a4a5a"))
+    centred_text(cv, 28, "CHOOSE A LEVEL", rgb("fff0c0"), 4, rgb("10101a"))
+    cards = [(300, 92, mountains(), rgb("6a9ad8"), rgb("d8e0f0"), "LEVEL 1"),
+             (60, 332, forest(), rgb("3a5a50"), rgb("a0c8a8"), "LEVEL 2"),
+             (530, 332, spooky(), rgb("1a1030"), rgb("6a4a70"), "LEVEL 3")]
+    for x, y, backdrop, top, bottom, label in cards:
+        cv.blit(landscape_card(220 if x != 300 else 200, 170, backdrop, top, bottom, label), x, y)
+    return cv
+
+
+HELP_LINES = [
+    "A / D: MOVE LEFT AND RIGHT",
+    "W / S: CLIMB LADDERS",
+    "SPACE: JUMP",
+    "MOUSE: AIM THE BOW",
+    "HOLD LEFT BUTTON: DRAW THE BOW. RELEASE TO FIRE",
+    "1 2 3 4: CHOOSE A BOW",
+    "F: SEND OUT OR CALL BACK THE BIRD",
+    "ARROW KEYS: FLY THE BIRD",
+    "K: GIVE UP",
+    "ESCAPE: BACK TO THE MENU",
+    "TAKE THE CROWN, THEN RIDE HOME ON YOUR HORSE.",
+]
+
+
+def help_screen():
+    """800 x 600: the keyboard and mouse controls on parchment."""
+    cv = Canvas(800, 600)
+    paper = rgb("ebdcb8")
+    for by in range(0, 600, 4):
+        for bx in range(0, 800, 4):
+            cv.rect(bx, by, 4, 4, shade(paper, 0.95 + 0.08 * hash_noise(bx, by, 77)))
+    for k in range(8):
+        edge = shade(paper, 0.6 + 0.05 * k)
+        cv.rect(k, k, 800 - 2 * k, 1, edge)
+        cv.rect(k, 599 - k, 800 - 2 * k, 1, edge)
+        cv.rect(k, k, 1, 600 - 2 * k, edge)
+        cv.rect(799 - k, k, 1, 600 - 2 * k, edge)
+    centred_text(cv, 14, "HOW TO PLAY", rgb("5a2a10"), 4)
+    for i, line in enumerate(HELP_LINES):
+        cv.text(40, 80 + 42 * i, line, rgb("3a2818"), 2)
+    return cv
+
+
+def menu_screen():
+    """800 x 600: a castle under the moon."""
+    cv = Canvas(800, 600)
+    vertical_gradient(cv, rgb("101830"), rgb("4a3a5a"))
+    cv.disc(640.0, 110.0, 44.0, rgb("f0ecd8"))
+    for k in range(60):
+        cv.put(int(800 * hash_noise(k, 0, 91)), int(300 * hash_noise(k, 1, 91)), rgb("ffffff", 200))
+    castle = rgb("181420")
+    cv.rect(250, 300, 300, 300, castle)
+    for tx, top in ((220, 220), (360, 180), (520, 230)):
+        cv.rect(tx, top, 60, 400, castle)
+        for k in range(0, 60, 15):
+            cv.rect(tx + k, top - 10, 8, 10, castle)
+    for wx, wy in ((240, 260), (385, 220), (540, 270), (300, 360), (470, 380)):
+        cv.rect(wx, wy, 10, 18, rgb("f0c060"))
+    cv.rect(0, 560, 800, 40, rgb("10141a"))
+    return cv
+
+
+# ---------------------------------------------------------------------------
+# Sounds. WAV: 16-bit PCM mono 44100 Hz, under a second, peak at 70 % of full scale, with
+# 5 ms fades at both ends. MP3: silent MPEG-1 Layer III frames.
+# ---------------------------------------------------------------------------
+
+RATE = 44100
+PEAK = 0.7
+FADE = int(0.005 * RATE)
+
+
+class Noise:
+    """A small linear congruential generator, so that noise is the same on every run."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
+        return self.state / 2147483648.0 - 1.0
+
+
+def envelope(t, duration, attack, release):
+    """1 in the middle, rising over attack seconds and falling over the last release seconds."""
+    return max(0.0, min(1.0, t / attack if attack else 1.0, (duration - t) / release if release else 1.0))
+
+
+def samples(duration, voice):
+    return [voice(n / RATE) for n in range(int(duration * RATE))]
+
+
+def sweep(f0, f1, duration, harmonics=(1.0,), vibrato=0.0):
+    """A tone gliding from f0 to f1 Hz; the phase is integrated so the glide has no jumps."""
+    out, phase = [], 0.0
+    for n in range(int(duration * RATE)):
+        t = n / RATE
+        f = f0 + (f1 - f0) * t / duration
+        phase += 2 * math.pi * f * (1.0 + vibrato * math.sin(2 * math.pi * 6 * t)) / RATE
+        out.append(sum(a * math.sin((k + 1) * phase) for k, a in enumerate(harmonics)) * envelope(t, duration, 0.01, 0.08))
+    return out
+
+
+def low_pass(signal, alpha):
+    out, y = [], 0.0
+    for k, x in enumerate(signal):
+        a = alpha(k) if callable(alpha) else alpha
+        y += a * (x - y)
+        out.append(y)
+    return out
+
+
+def noise_burst(duration, seed, cutoff_start, cutoff_end, attack, release):
+    """Noise through a one-pole filter whose cut-off glides (as a share 0..1 per sample)."""
+    gen = Noise(seed)
+    count = int(duration * RATE)
+    raw = [gen.next() * envelope(n / RATE, duration, attack, release) for n in range(count)]
+    return low_pass(raw, lambda k: cutoff_start + (cutoff_end - cutoff_start) * k / count)
+
+
+def voice_grunt(f0, f1, duration, formants, seed, breath=0.1):
+    """A short voiced grunt: a buzz of harmonics weighted by formant peaks, plus some breath."""
+    gen = Noise(seed)
+    out, phase = [], 0.0
+    for n in range(int(duration * RATE)):
+        t = n / RATE
+        f = f0 + (f1 - f0) * t / duration
+        phase += 2 * math.pi * f / RATE
+        s = 0.0
+        for k in range(1, 30):
+            weight = sum(math.exp(-((k * f - fm) / 150.0) ** 2) for fm in formants) + 0.05 / k
+            s += weight * math.sin(k * phase)
+        s += breath * gen.next()
+        out.append(s * envelope(t, duration, 0.02, 0.12))
+    return out
+
+
+def pluck(freq, duration, seed):
+    """A plucked string (Karplus-Strong) with a dull thump at the start."""
+    gen = Noise(seed)
+    period = int(RATE / freq)
+    ring = [gen.next() for _ in range(period)]
+    out = []
+    for n in range(int(duration * RATE)):
+        k = n % period
+        value = 0.5 * (ring[k] + ring[(k + 1) % period]) * 0.996
+        ring[k] = value
+        thump = math.sin(2 * math.pi * 70 * n / RATE) * math.exp(-n / (0.03 * RATE))
+        out.append(value + 0.8 * thump)
+    return out
+
+
+def saw_buzz(f0, f1, duration, wobble, seed):
+    """A motor: a sawtooth with a fast wobble in loudness and a rasp of noise."""
+    gen = Noise(seed)
+    out, phase = [], 0.0
+    for n in range(int(duration * RATE)):
+        t = n / RATE
+        phase = (phase + (f0 + (f1 - f0) * t / duration) / RATE) % 1.0
+        level = 0.7 + 0.3 * math.sin(2 * math.pi * wobble * t)
+        out.append(((2 * phase - 1) * 0.8 + 0.25 * gen.next()) * level * envelope(t, duration, 0.02, 0.06))
+    return low_pass(out, 0.35)
+
+
+def notes(pitches, length, last_length):
+    out = []
+    for k, f in enumerate(pitches):
+        d = last_length if k == len(pitches) - 1 else length
+        out += samples(d, lambda t, f=f, d=d: (math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t))
+                       * envelope(t, d, 0.005, d * 0.7))
+    return out
+
+
+def mixed(*signals):
+    length = max(len(s) for s in signals)
+    return [sum(s[n] for s in signals if n < len(s)) for n in range(length)]
+
+
+def click():
+    """A dry tick: a 2.2 kHz blip with some noise, decaying within a few milliseconds."""
+    gen = Noise(5)
+    return [(0.6 * math.sin(2 * math.pi * 2200 * n / RATE) + 0.4 * gen.next()) * math.exp(-n / (0.006 * RATE))
+            for n in range(int(0.04 * RATE))]
+
+
+def arrow_fly():
+    hiss = noise_burst(0.35, 13, 0.6, 0.3, 0.1, 0.2)
+    whistle = sweep(1800.0, 1500.0, 0.35)
+    return mixed(hiss, [0.15 * v for v in whistle])
+
+
+WAV_SOUNDS = {
+    "win.wav": lambda: notes([523.25, 659.25, 783.99, 1046.5], 0.15, 0.35),
+    "charge1.wav": lambda: sweep(300.0, 480.0, 0.35, (1.0, 0.3), 0.01),
+    "charge2.wav": lambda: sweep(450.0, 700.0, 0.35, (1.0, 0.3), 0.015),
+    "charge3.wav": lambda: sweep(650.0, 1000.0, 0.4, (1.0, 0.35, 0.1), 0.02),
+    "enemy_ugh.wav": lambda: voice_grunt(130.0, 95.0, 0.35, (600.0, 1000.0), 21),
+    "enemy_hu.wav": lambda: voice_grunt(165.0, 140.0, 0.25, (320.0, 800.0), 22, breath=0.3),
+    "enemy_oof.wav": lambda: voice_grunt(150.0, 90.0, 0.4, (350.0, 700.0), 23, breath=0.2),
+    "bow_release.wav": lambda: pluck(110.0, 0.5, 31),
+    "click.wav": click,
+    "woosh.wav": lambda: noise_burst(0.45, 41, 0.05, 0.4, 0.2, 0.2),
+    "arrow_fly.wav": arrow_fly,
+    "chainSaw.wav": lambda: saw_buzz(90.0, 95.0, 0.4, 25.0, 51),
+    "chainSaw2.wav": lambda: saw_buzz(110.0, 150.0, 0.4, 31.0, 52),
+}
+
+
+def wav_bytes(signal):
+    """Fades both ends of the signal, scales it to the peak and packs it as a WAV file."""
+    count = len(signal)
+    faded = [v * min(1.0, n / FADE, (count - 1 - n) / FADE) for n, v in enumerate(signal)]
+    top = max(abs(v) for v in faded) or 1.0
+    pcm = bytearray()
+    for v in faded:
+        pcm += struct.pack("<h", int(round(v / top * PEAK * 32767)))
+    buffer = io.BytesIO()
+    with wave.open(buffer, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(bytes(pcm))
+    return buffer.getvalue()
+
+
+# 44100 Hz, 128 kbit/s, joint stereo, no CRC, no padding: 144 * 128000 / 44100 = 417 bytes a
+# frame. All-zero side information means no coded audio, so every frame decodes to 1152 samples
+# of silence.
+MP3_FRAME = b"\xff\xfb\x90\x64" + bytes(413)
+MP3_FRAME_SECONDS = 1152.0 / 44100.0
+
+MP3_SOUNDS = {"menu.mp3": 30.0}
+MP3_DEFAULT_SECONDS = 0.5
+
+
+def mp3_bytes(seconds):
+    return MP3_FRAME * int(round(seconds / MP3_FRAME_SECONDS))
+
+
+# ---------------------------------------------------------------------------
+# Level maps: Tiled TMX, 60 x 30 tiles of 16 x 16, one embedded tile set.
+# ---------------------------------------------------------------------------
+
+MAP_W, MAP_H, TILE = 60, 30, 16
+FLOOR_ROW = 27
+FLOOR_Y = FLOOR_ROW * TILE
+TILE_LAYERS = ["collide", "front", "back", "mid"]
+
+
+class Level:
+    """A level being laid out: four tile layers, the "objects" and the "nodes" groups."""
+
+    def __init__(self, background, offset, base_offset, gradient_1, gradient_2):
+        self.properties = [("background", "string", background), ("base_offset", "int", str(base_offset)),
+                           ("gradient_1", "color", gradient_1), ("gradient_2", "color", gradient_2),
+                           ("offset", "int", str(offset))]
+        self.cells = {name: [[0] * MAP_W for _ in range(MAP_H)] for name in TILE_LAYERS}
+        self.objects = []
+        self.nodes = []
+
+    def fill(self, layer, c0, r0, c1, r1, tile):
+        """Columns c0..c1 and rows r0..r1, both ends included."""
+        for r in range(r0, r1 + 1):
+            for c in range(c0, c1 + 1):
+                self.cells[layer][r][c] = GID[tile]
+
+    def place(self, kind, x, y, w=16, h=16, name=""):
+        self.objects.append((name, kind, x, y, w, h, {}))
+
+    def patrol(self, enemy, x, y):
+        self.nodes.append(("patrol", "patrol", x, y, 16, 16, {"enemy_name": enemy}))
+
+    def floor(self, c0=0, c1=MAP_W - 1):
+        self.fill("collide", c0, FLOOR_ROW, c1, FLOOR_ROW, "grass")
+        self.fill("collide", c0, FLOOR_ROW + 1, c1, MAP_H - 1, "dirt")
+        for c in range(c0, c1 + 1):
+            if hash_noise(c, 0, 61) > 0.8:
+                self.cells["collide"][MAP_H - 1][c] = GID["dirt_stones"]
+        if c0 > 0:
+            self.fill("collide", c0, FLOOR_ROW, c0, FLOOR_ROW, "grass_left")
+        if c1 < MAP_W - 1:
+            self.fill("collide", c1, FLOOR_ROW, c1, FLOOR_ROW, "grass_right")
+
+    def walls(self, tile):
+        self.fill("collide", 0, 0, 0, FLOOR_ROW - 1, tile)
+        self.fill("collide", MAP_W - 1, 0, MAP_W - 1, FLOOR_ROW - 1, tile)
+
+    def ladder(self, col, top_row):
+        """A climbable ladder from top_row down to the floor, drawn on the "mid" layer."""
+        self.fill("mid", col, top_row, col, top_row, "ladder_top")
+        self.fill("mid", col, top_row + 1, col, FLOOR_ROW - 1, "ladder")
+        self.place("ladder", col * TILE, top_row * TILE, TILE, (FLOOR_ROW - top_row) * TILE)
+
+    def tmx(self, encoding):
+        """The map as TMX text; encoding "csv" or "base64" (zlib-compressed) for the tile layers."""
+        out = [self.map_header()]
+        for k, name in enumerate(TILE_LAYERS):
+            out.append(' <layer id="%d" name="%s" width="%d" height="%d">\n' % (k + 1, name, MAP_W, MAP_H))
+            out.append(self.layer_data(name, encoding))
+            out.append(' </layer>\n')
+        out.append(object_group(len(TILE_LAYERS) + 1, "objects", self.objects, 1))
+        out.append(object_group(len(TILE_LAYERS) + 2, "nodes", self.nodes, len(self.objects) + 1))
+        out.append('</map>\n')
+        return "".join(out).encode("utf-8")
+
+    def map_header(self):
+        out = ['<?xml version="1.0" encoding="UTF-8"?>\n',
+               '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
+               'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" nextlayerid="7" '
+               'nextobjectid="%d">\n' % (MAP_W, MAP_H, TILE, TILE, len(self.objects) + len(self.nodes) + 1),
+               ' <properties>\n']
+        for name, kind, value in self.properties:
+            typed = "" if kind == "string" else ' type="%s"' % kind
+            out.append('  <property name="%s"%s value="%s"/>\n' % (name, typed, value))
+        out.append(' </properties>\n'
+                   ' <tileset firstgid="1" name="level1_tiles" tilewidth="16" tileheight="16" tilecount="64" '
+                   'columns="8">\n  <image source="level1_tiles.png" width="128" height="128"/>\n </tileset>\n')
+        return "".join(out)
+
+    def layer_data(self, name, encoding):
+        rows = self.cells[name]
+        if encoding == "csv":
+            text = ",\n".join(",".join(str(v) for v in row) for row in rows)
+            return '  <data encoding="csv">\n%s\n</data>\n' % text
+        packed = b"".join(struct.pack("<I", v) for row in rows for v in row)
+        text = base64.b64encode(zlib.compress(packed, 9)).decode("ascii")
+        return '  <data encoding="base64" compression="zlib">\n   %s\n  </data>\n' % text
+
+
+def object_group(layer_id, name, items, first_id):
+    """An object layer; objects are numbered from first_id in order."""
+    out = [' <objectgroup id="%d" name="%s">\n' % (layer_id, name)]
+    for k, (obj_name, kind, x, y, w, h, props) in enumerate(items):
+        out.append('  <object id="%d"%s type="%s" x="%d" y="%d" width="%d" height="%d"'
+                   % (first_id + k, ' name="%s"' % obj_name if obj_name else "", kind, x, y, w, h))
+        if not props:
+            out.append('/>\n')
+            continue
+        out.append('>\n   <properties>\n')
+        for key, value in props.items():
+            out.append('    <property name="%s" value="%s"/>\n' % (key, value))
+        out.append('   </properties>\n  </object>\n')
+    out.append(' </objectgroup>\n')
+    return "".join(out)
+
+
+def stand_y(height, surface_y=FLOOR_Y):
+    """The y of an object of that height standing on a surface at surface_y."""
+    return surface_y - height
+
+
+def dress_floor(level, seed, skip=()):
+    for c in range(1, MAP_W - 1):
+        if c in skip:
+            continue
+        roll = hash_noise(c, 1, seed)
+        if roll > 0.82:
+            level.fill("front", c, FLOOR_ROW - 1, c, FLOOR_ROW - 1, "tuft")
+        elif roll > 0.74:
+            level.fill("front", c, FLOOR_ROW - 1, c, FLOOR_ROW - 1, "flowers")
+        elif roll > 0.70:
+            level.fill("front", c, FLOOR_ROW - 1, c, FLOOR_ROW - 1, "rock")
+
+
+def level1():
+    """Open hills with a ruined wall; three platforms climbed by ladders, the crown on the top."""
+    lv = Level("assets/images/mountains.png", 24, 180, "#ff5a7fb8", "#ffd8c8a0")
+    lv.floor()
+    lv.walls("stone")
+    lv.fill("collide", 12, 22, 19, 22, "plank")
+    lv.fill("collide", 24, 17, 33, 17, "stone_top")
+    lv.fill("collide", 38, 11, 47, 11, "brick_top")
+    lv.fill("back", 25, 12, 34, FLOOR_ROW - 1, "back_stone")
+    for c in (27, 32):
+        lv.fill("back", c, 19, c, 20, "window")
+    lv.fill("back", 39, 12, 46, 16, "back_brick")
+    lv.fill("mid", 29, 19, 29, 19, "banner_red")
+    lv.fill("mid", 43, 13, 43, 13, "banner_blue")
+    lv.place("player", 48, stand_y(30), 16, 30, "jim")
+    lv.place("enemy", 400, stand_y(30), 14, 30, "e1")
+    lv.place("enemy_bow", 448, stand_y(30, 17 * TILE), 14, 30, "a1")
+    lv.ladder(11, 21)
+    lv.ladder(23, 16)
+    lv.ladder(37, 10)
+    lv.place("crown", 704, stand_y(32, 11 * TILE), 16, 32)
+    lv.place("tree", 120, stand_y(64), 48, 64)
+    lv.place("tree", 820, stand_y(64), 48, 64)
+    lv.place("campfire", 256, stand_y(16))
+    lv.place("torch", 416, 320)
+    lv.place("torch", 528, 320)
+    lv.place("door", 880, stand_y(48), 16, 48)
+    lv.patrol("e1", 320, 420)
+    lv.patrol("e1", 560, 420)
+    lv.patrol("a1", 400, 260)
+    lv.patrol("a1", 512, 260)
+    dress_floor(lv, 1, skip=(11, 23, 37))
+    return lv
+
+
+def level2():
+    """A forest: crates and tree-top walkways, a burning tyre heap, a pond to hop over."""
+    lv = Level("assets/images/trees.png", 18, 200, "#ff203040", "#ff6a8a70")
+    lv.floor(0, 27)
+    lv.floor(32, MAP_W - 1)
+    lv.fill("collide", 28, FLOOR_ROW + 1, 31, MAP_H - 1, "dirt")
+    lv.fill("front", 28, FLOOR_ROW, 31, FLOOR_ROW, "water_top")
+    lv.walls("dirt_deep")
+    lv.fill("collide", 14, 25, 15, 26, "crate")
+    lv.fill("collide", 17, 20, 24, 20, "plank")
+    lv.fill("collide", 36, 15, 45, 15, "plank")
+    lv.fill("collide", 49, 10, 56, 10, "plank")
+    lv.fill("back", 36, 16, 45, 16, "fence")
+    lv.place("player", 48, stand_y(30), 16, 30, "jim")
+    lv.place("enemy", 560, stand_y(30), 14, 30, "e1")
+    lv.place("enemy", 720, stand_y(30), 14, 30, "e2")
+    lv.place("enemy_bow", 640, stand_y(30, 15 * TILE), 14, 30, "a1")
+    lv.place("water", 448, FLOOR_Y, 64, 16)
+    lv.ladder(16, 19)
+    lv.ladder(35, 14)
+    lv.ladder(48, 9)
+    lv.place("crown", 848, stand_y(32, 10 * TILE), 16, 32)
+    for x in (96, 300, 600, 860):
+        lv.place("tree", x, stand_y(64), 48, 64)
+    lv.place("tirefire", 360, stand_y(32), 64, 32)
+    lv.patrol("e1", 540, 420)
+    lv.patrol("e1", 700, 420)
+    lv.patrol("e2", 680, 420)
+    lv.patrol("e2", 900, 420)
+    lv.patrol("a1", 590, 220)
+    lv.patrol("a1", 700, 220)
+    dress_floor(lv, 2, skip=(16, 35, 48) + tuple(range(27, 33)))
+    return lv
+
+
+def level3():
+    """A roofless castle hall under a night sky: brick floors, the crown near the throne."""
+    lv = Level("assets/images/backdrop_spooky.png", 30, 160, "#ff140c24", "#ff5a3050")
+    lv.floor()
+    lv.fill("collide", 0, FLOOR_ROW, MAP_W - 1, FLOOR_ROW, "stone_top")
+    lv.walls("grey_brick")
+    lv.fill("back", 1, 10, MAP_W - 2, FLOOR_ROW - 1, "back_brick")
+    for c in range(1, MAP_W - 1, 2):
+        lv.fill("back", c, 9, c, 9, "back_brick")
+    for c in range(4, MAP_W - 4, 8):
+        lv.fill("back", c, 9, c, FLOOR_ROW - 1, "pillar")
+        lv.fill("back", c + 4, 12, c + 4, 13, "window")
+    lv.fill("collide", 8, 21, 22, 21, "brick_top")
+    lv.fill("collide", 26, 15, 40, 15, "brick_top")
+    lv.fill("collide", 44, 21, 54, 21, "brick_top")
+    lv.fill("mid", 13, 17, 13, 17, "banner_red")
+    lv.fill("mid", 33, 11, 33, 11, "banner_blue")
+    lv.fill("mid", 30, 10, 30, 14, "chain")
+    lv.fill("front", 1, 10, 1, 10, "web")
+    lv.fill("front", 58, 10, 58, 10, "web")
+    lv.place("player", 48, stand_y(30), 16, 30, "jim")
+    lv.place("enemy", 300, stand_y(30), 14, 30, "e1")
+    lv.place("enemy", 560, stand_y(30, 15 * TILE), 14, 30, "e2")
+    lv.place("enemy_bow", 760, stand_y(30, 21 * TILE), 14, 30, "a1")
+    lv.place("enemy_bow", 800, stand_y(30), 14, 30, "a2")
+    lv.ladder(7, 20)
+    lv.ladder(25, 14)
+    lv.ladder(55, 20)
+    lv.place("throne", 896, stand_y(48), 32, 48)
+    lv.place("crown", 576, stand_y(32, 15 * TILE), 16, 32)
+    for x in (160, 420, 680):
+        lv.place("torch", x, 280)
+    lv.place("door", 240, stand_y(48), 16, 48)
+    lv.place("door", 640, stand_y(48), 16, 48)
+    lv.patrol("e1", 200, 420)
+    lv.patrol("e1", 380, 420)
+    lv.patrol("e2", 440, 230)
+    lv.patrol("e2", 620, 230)
+    lv.patrol("a1", 720, 326)
+    lv.patrol("a1", 850, 326)
+    return lv
+
+
+# ---------------------------------------------------------------------------
+# The files, by folder.
+# ---------------------------------------------------------------------------
+
+CREDITS = """Placeholder assets made by tools/make_placeholders.py.
+Images: flat silhouettes drawn in code, RGBA PNG; animation frames side by side, left to right.
+Level tile sheet: 64 tiles of 16 x 16 in 8 columns (ground, stone, wood, brick, walls, ladders, decoration).
+Backdrops: 256 x 116 bands that tile side by side.
+Sounds (.wav): synthesised tones and noise bursts, 16-bit PCM mono 44100 Hz.
+Sounds (.mp3): silent MPEG-1 Layer III frames, 44100 Hz, 128 kbit/s.
+Maps (.tmx): Tiled maps of 60 x 30 tiles of 16 x 16 with one embedded tile set.
+"""
+
+
+def png(make):
+    return lambda: make().png()
+
+
+def image_files():
+    return {
+        "birbfly.png": png(bird_sheet), "door.png": png(door), "cloud.png": png(cloud),
+        "bow_automatic_ui.png": png(lambda: bow_icon("automatic")),
+        "arrow_fire.png": png(lambda: arrow_picture(True)), "campfire.png": png(campfire_sheet),
+        "player.png": png(lambda: player_sheet(PLAYER)), "bow_arm_shotgun.png": png(lambda: bow_arm_sheet("shotgun")),
+        "menu.png": png(menu_screen), "drawbridge.png": png(drawbridge), "win_arrow.png": png(win_arrow_sheet),
+        "drone.png": png(drone_sheet), "help.png": png(help_screen), "painting.png": png(painting),
+        "level.png": png(level_select), "backdrop_spooky.png": png(spooky), "tree.png": png(tree_sheet),
+        "crank.png": png(crank), "torch.png": png(torch_sheet), "bow_triple_ui.png": png(lambda: bow_icon("triple")),
+        "tree2.png": png(lambda: single(48, 64, lambda cv: pine(cv, True), OUTLINE)),
+        "sword_arm.png": png(sword_arm), "bow_ui.png": png(lambda: bow_icon("basic")), "trees.png": png(forest),
+        "smoke_Particle.png": png(lambda: particle("smoke")), "arrow.png": png(lambda: arrow_picture(False)),
+        "glock.png": png(glock), "title.png": png(title), "crown.png": png(crown_sheet),
+        "flame_particle.png": png(lambda: particle("flame")), "mountains.png": png(mountains),
+        "bow_arm_automatic.png": png(lambda: bow_arm_sheet("automatic")),
+        "tree3NoLeaves.png": png(lambda: single(48, 64, lambda cv: broad(cv, False), OUTLINE)),
+        "tirefire.png": png(tirefire_sheet), "horse.png": png(horse_sheet),
+        "player_old.png": png(lambda: player_sheet(PLAYER_OLD)), "cursor.png": png(cursor),
+        "particle_star.png": png(lambda: particle("star")), "bow_arm_triple.png": png(lambda: bow_arm_sheet("triple")),
+        "bow_shotgun_ui.png": png(lambda: bow_icon("shotgun")), "curtain.png": png(curtain),
+        "tree3.png": png(lambda: single(48, 64, lambda cv: broad(cv, True), OUTLINE)),
+        "bow_arm.png": png(lambda: bow_arm_sheet("basic")), "throne.png": png(throne), "rack.png": png(rack),
+        "enemy_archer.png": png(lambda: enemy_sheet(ARCHER)), "enemy.png": png(lambda: enemy_sheet(SWORDSMAN)),
+        "tree2NoLeaves.png": png(lambda: single(48, 64, lambda cv: pine(cv, False), OUTLINE)),
+    }
+
+
+def sound_files():
+    files = {name: (lambda make=make: wav_bytes(make())) for name, make in WAV_SOUNDS.items()}
+    for name in ("flesh_hit.mp3", "enemy_hey.mp3", "crown_get.mp3", "jim_saying1.mp3", "jim_saying2.mp3",
+                 "jim_saying3.mp3", "jim_saying4.mp3", "arrow_hit.mp3", "bell.mp3", "menu.mp3", "bridge.mp3"):
+        files[name] = lambda name=name: mp3_bytes(MP3_SOUNDS.get(name, MP3_DEFAULT_SECONDS))
+    files["credits.txt"] = lambda: CREDITS.encode("utf-8")
+    return files
+
+
+def map_files():
+    return {"level1_map.tmx": lambda: level1().tmx("csv"), "level2_map.tmx": lambda: level2().tmx("base64"),
+            "level3_map.tmx": lambda: level3().tmx("csv"), "level1_tiles.png": png(tile_sheet)}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description="Writes the placeholder assets.")
+    parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="the assets folder to fill")
+    out = parser.parse_args().out
+    folders = {"maps": map_files(), "sounds": sound_files(), "images": image_files()}
+    written = 0
+    for folder, files in folders.items():
+        os.makedirs(os.path.join(out, folder), exist_ok=True)
+        for name in sorted(files):
+            with open(os.path.join(out, folder, name), "wb") as f:
+                f.write(files[name]())
+            written += 1
+    print("wrote %d files under %s" % (written, os.path.normpath(out)))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
