@@ -63,15 +63,18 @@ void FlxAnimationController::resume() {
 void FlxAnimationController::update(double elapsed) {
   FlxAnimation* const playing = curAnim;
   if (playing == nullptr) return;
-  const std::string playingName = playing->name;
   const bool wasFinished = playing->finished;
   if (playing->update(elapsed)) {
     showCurrent();
-    if (callback) callback(playingName, playing->curFrame, frameIndex);
+    // A copy of the name: the callback may remove or redefine the animation.
+    if (callback) callback(std::string(playing->name), playing->curFrame, frameIndex);
   }
-  // The frame callback may have removed or replaced the animation.
-  if (getByName(playingName) != playing) return;
-  if (!wasFinished && playing->finished && finishCallback) finishCallback(playingName);
+  if (!owns(playing)) return;
+  if (!wasFinished && playing->finished && finishCallback) finishCallback(std::string(playing->name));
+}
+
+bool FlxAnimationController::owns(const FlxAnimation* animation) const {
+  return std::any_of(animations_.begin(), animations_.end(), [animation](const auto& a) { return a.get() == animation; });
 }
 
 void FlxAnimationController::showCurrent() {

@@ -62,6 +62,7 @@ class FlxAnimationController {
  private:
   std::vector<int> validFrames(const std::string& name, const std::vector<int>& frames) const;
   void showCurrent();
+  bool owns(const FlxAnimation* animation) const;
 
   FlxSprite& sprite_;
   std::vector<std::unique_ptr<FlxAnimation>> animations_;

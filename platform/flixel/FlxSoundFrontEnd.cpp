@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "lime/Audio.h"
+
 namespace flixel {
 namespace {
 
@@ -101,24 +103,24 @@ void FlxSoundFrontEnd::destroy(bool forceDestroy) {
 
 void FlxSoundFrontEnd::restoreSavedSettings() {
   lime::Audio::init();
-  double savedVolume = 1;
-  bool savedMuted = false;
-  if (save_.bind(SAVE_NAME)) {
-    const nlohmann::json& data = save_.data;
-    const auto v = data.find("volume");
-    const auto m = data.find("mute");
-    const bool badVolume = v != data.end() && (!v->is_number() || *v < 0.0 || *v > 1.0);
-    const bool badMute = m != data.end() && !m->is_boolean();
-    if (badVolume || badMute) {
-      save_.discard(badVolume ? "has a volume that is not a number in 0..1" : "has a mute flag that is not true/false");
-    } else {
-      if (v != data.end()) savedVolume = v->get<double>();
-      if (m != data.end()) savedMuted = m->get<bool>();
-    }
-  }
-  volume = savedVolume;
-  muted = savedMuted;
+  volume = 1;
+  muted = false;
+  if (save_.bind(SAVE_NAME)) readSettings();
   FlxSound::setMaster(volume, muted);
+}
+
+void FlxSoundFrontEnd::readSettings() {
+  const nlohmann::json& data = save_.data;
+  const auto v = data.find("volume");
+  const auto m = data.find("mute");
+  const bool badVolume = v != data.end() && (!v->is_number() || *v < 0.0 || *v > 1.0);
+  const bool badMute = m != data.end() && !m->is_boolean();
+  if (badVolume || badMute) {
+    save_.discard(badVolume ? "has a volume that is not a number in 0..1" : "has a mute flag that is not true/false");
+    return;
+  }
+  if (v != data.end()) volume = v->get<double>();
+  if (m != data.end()) muted = m->get<bool>();
 }
 
 void FlxSoundFrontEnd::reset() {

@@ -65,6 +65,7 @@ class FlxSoundFrontEnd {
   };
 
   Owned& recycle();
+  void readSettings();
   void writeSave();
 
   std::unique_ptr<FlxSound> music_;

@@ -56,7 +56,7 @@ class FlxSprite : public FlxObject {
   void centerOffsets(bool adjustPosition = false);
   void centerOrigin();
   // Scales so the frame shows `newWidth` x `newHeight` pixels; a side of 0 keeps the
-  // aspect ratio. Call updateHitbox() after it to match the hitbox.
+  // proportions. Call updateHitbox() after it to match the hitbox.
   void setGraphicSize(double newWidth = 0, double newHeight = 0);
 
   FlxGraphic* graphic() const { return graphic_; }

@@ -39,7 +39,7 @@ void FlxTimer::reset(double newTime) {
   elapsedTime = 0;
   progress = 0;
   ++generation_;
-  if (manager_ != nullptr) manager_->relist(*this);
+  if (manager_ != nullptr) manager_->list_.relist(*this);
 }
 
 int FlxTimer::loopsLeft() const { return loops <= 0 ? -1 : std::max(loops - elapsedLoops, 0); }

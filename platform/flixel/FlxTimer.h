@@ -53,6 +53,8 @@ class FlxTimer {
 
  private:
   friend class FlxTimerManager;
+  template <class>
+  friend class FlxRunList;
   FlxTimer(FlxTimerManager& manager, double time, Callback onComplete, int loops);
   // One update step of `elapsed` seconds; called by the manager only.
   void update(double elapsed);

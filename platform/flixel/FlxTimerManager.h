@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "flixel/FlxRunList.h"
 #include "flixel/FlxTimer.h"
 
 namespace flixel {
@@ -30,16 +31,7 @@ class FlxTimerManager {
 
  private:
   friend class FlxTimer;
-  void relist(FlxTimer& timer);
-
-  std::vector<std::unique_ptr<FlxTimer>> owned_;
-  // Timers that may still run; finished ones are dropped after each update.
-  std::vector<FlxTimer*> running_;
-  // Timers cleared during update(), freed when it returns.
-  std::vector<std::unique_ptr<FlxTimer>> dropped_;
-  bool updating_ = false;
-  // Counts clear() calls, so update() can stop walking a list that a callback cleared.
-  unsigned clears_ = 0;
+  FlxRunList<FlxTimer> list_;
 };
 
 }  // namespace flixel

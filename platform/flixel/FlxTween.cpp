@@ -52,7 +52,7 @@ void FlxTween::start() {
   percent = 0;
   time_ = 0;
   delay_ = options.startDelay;
-  if (manager_ != nullptr) manager_->relist(*this);
+  if (manager_ != nullptr) manager_->list_.relist(*this);
 }
 
 bool FlxTween::moves(const void* begin, const void* end) const {

@@ -77,6 +77,8 @@ class FlxTween {
 
  private:
   friend class FlxTweenManager;
+  template <class>
+  friend class FlxRunList;
   struct Channel {
     double* target = nullptr;
     double start = 0;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "flixel/FlxRunList.h"
 #include "flixel/FlxTween.h"
 
 namespace flixel {
@@ -41,18 +42,9 @@ class FlxTweenManager {
 
  private:
   friend class FlxTween;
-  FlxTween* adopt(std::unique_ptr<FlxTween> tween);
-  void relist(FlxTween& tween);
   void cancelTweensIn(const void* begin, const void* end);
 
-  std::vector<std::unique_ptr<FlxTween>> owned_;
-  // Tweens that may still move; finished ones are dropped after each update.
-  std::vector<FlxTween*> running_;
-  // Tweens cleared during update(), freed when it returns.
-  std::vector<std::unique_ptr<FlxTween>> dropped_;
-  bool updating_ = false;
-  // Counts clear() calls, so update() can stop walking a list that a callback cleared.
-  unsigned clears_ = 0;
+  FlxRunList<FlxTween> list_;
 };
 
 }  // namespace flixel

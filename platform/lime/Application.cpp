@@ -14,16 +14,14 @@ namespace {
 
 constexpr Uint32 SDL_SYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER;
 
-// Listeners added while a list runs are called in the same run; room is reserved so
-// that adding one does not move the listener that is running.
-// NOTE: more than SPARE_LISTENERS additions in one run can still move it; a list
-// type with stable elements would lift the limit.
-constexpr std::size_t SPARE_LISTENERS = 16;
-
+// Listeners added while a list runs are called in the same run. Each is called
+// through a copy, so a listener that adds another cannot move itself away.
 template <typename Listener, typename... Args>
 void callEach(std::vector<Listener>& listeners, const bool& stop, Args&&... args) {
-  listeners.reserve(listeners.size() + SPARE_LISTENERS);
-  for (std::size_t i = 0; i < listeners.size() && !stop; ++i) listeners[i](args...);
+  for (std::size_t i = 0; i < listeners.size() && !stop; ++i) {
+    const Listener listener = listeners[i];
+    listener(args...);
+  }
 }
 
 std::vector<Application*>& liveApplications() {
@@ -229,7 +227,8 @@ void Application::runFrame(double deltaMs) {
 
 int Application::exec() {
   using Clock = std::chrono::steady_clock;
-  const auto rate = window_ ? window_->frameRate() : 60;
+  const int wanted = window_ ? window_->frameRate() : 60;
+  const int rate = wanted > 0 && wanted <= 1000 ? wanted : 60;
   const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
   auto last = Clock::now();
   auto next = last + period;

@@ -92,6 +92,17 @@ bool looksLikeMp3(const std::vector<std::uint8_t>& b) {
   return b.size() >= 2 && b[0] == 0xFF && (b[1] & 0xE0) == 0xE0;
 }
 
+// Why `bytes` named `name` cannot be decoded now; empty when they may be.
+std::string refusal(const std::vector<std::uint8_t>& bytes, const std::string& name) {
+  const std::string ext = extensionOf(name);
+  if (!state().open) return name + ": audio is not open";
+  if (ext != ".wav" && ext != ".mp3") return name + ": not a WAV or MP3 file";
+  if (ext == ".wav" ? !looksLikeWav(bytes) : !looksLikeMp3(bytes))
+    return name + ": corrupt " + (ext == ".wav" ? "WAV" : "MP3") + " data";
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return name + ": too large";
+  return "";
+}
+
 ChannelUse* useOf(const Voice& voice) {
   State& s = state();
   if (!s.open || voice.channel < 0 || voice.channel >= static_cast<int>(s.channels.size())) return nullptr;
@@ -184,23 +195,8 @@ void Audio::shutdown() {
 
 std::shared_ptr<SoundData> Audio::decode(const std::vector<std::uint8_t>& bytes, const std::string& name,
                                          std::string& error) {
-  if (!state().open) {
-    error = name + ": audio is not open";
-    return nullptr;
-  }
-  const std::string ext = extensionOf(name);
-  if (ext != ".wav" && ext != ".mp3") {
-    error = name + ": not a WAV or MP3 file";
-    return nullptr;
-  }
-  if (ext == ".wav" ? !looksLikeWav(bytes) : !looksLikeMp3(bytes)) {
-    error = name + ": corrupt " + (ext == ".wav" ? "WAV" : "MP3") + " data";
-    return nullptr;
-  }
-  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) {
-    error = name + ": too large";
-    return nullptr;
-  }
+  error = refusal(bytes, name);
+  if (!error.empty()) return nullptr;
   SDL_RWops* const rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   Mix_Chunk* const chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) {

@@ -127,15 +127,15 @@ TEST_F(FlxGroupTest, RecycleAtMaxSizeReusesTheMembersInTurn) {
 }
 
 TEST_F(FlxGroupTest, RecycleWithForceWantsTheExactType) {
-  struct Special : FlxSprite {};
+  struct Derived : FlxSprite {};
   FlxTypedGroup<FlxSprite> group;
   FlxSprite* plain = group.add(FlxG::make<FlxSprite>());
-  FlxSprite* special = group.add(FlxG::make<Special>());
+  FlxSprite* derived = group.add(FlxG::make<Derived>());
   plain->kill();
-  special->kill();
-  EXPECT_EQ(group.getFirstAvailable<Special>(), special);
+  derived->kill();
+  EXPECT_EQ(group.getFirstAvailable<Derived>(), derived);
   EXPECT_EQ(group.getFirstAvailable<FlxSprite>(true), plain);
-  EXPECT_EQ(group.recycle<Special>(nullptr, true), special);
+  EXPECT_EQ(group.recycle<Derived>(nullptr, true), derived);
 }
 
 TEST_F(FlxGroupTest, CountsAndFirstFindersSkipNullSlots) {
