@@ -17,7 +17,9 @@ void printFailure(const std::string& text) { std::printf("Error : %s\n", text.c_
 int ProcessEntry::run(int argc, char** argv) {
   lime::System::setArguments(argc, argv);
   prepareRuntime();
-  return guard([] { ApplicationMain::main(); });
+  const int status = guard([] { ApplicationMain::main(); });
+  ApplicationMain::tearDown();
+  return status;
 }
 
 void ProcessEntry::prepareRuntime() {

@@ -25,8 +25,9 @@ void callEach(std::vector<Listener>& listeners, const bool& stop, Args&&... args
 }
 
 std::vector<Application*>& liveApplications() {
-  static std::vector<Application*> live;
-  return live;
+  // Never destroyed: applications held in other statics may end after it would.
+  static auto* live = new std::vector<Application*>();
+  return *live;
 }
 
 Event make(Event::Type type) {
@@ -88,8 +89,20 @@ Event gamepadEvent(Event::Type type, SDL_JoystickID which, int code) {
 
 Event translateAxis(const SDL_ControllerAxisEvent& a) {
   Event event = gamepadEvent(Event::Type::GamepadAxis, a.which, a.axis);
-  event.value = std::clamp(static_cast<float>(a.value) / 32767.0f, -1.0f, 1.0f);
+  event.value = std::clamp(static_cast<double>(a.value) / 32767.0, -1.0, 1.0);
   return event;
+}
+
+// SDL reports every joystick; only those it can map arrive as game controllers.
+std::optional<Event> reportUnmapped(int deviceIndex) {
+  if (SDL_IsGameController(deviceIndex)) return std::nullopt;
+  const char* name = SDL_JoystickNameForIndex(deviceIndex);
+  char guid[33] = {};
+  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+  trace("lime/Application", __LINE__,
+        std::string("Ignoring the controller \"") + (name ? name : "?") + "\" (" + guid +
+            "): SDL has no mapping for it; SDL_GAMECONTROLLERCONFIG can add one.");
+  return std::nullopt;
 }
 
 std::optional<Event> translateInput(const SDL_Event& e, Window* window) {
@@ -117,6 +130,7 @@ std::optional<Event> translate(const SDL_Event& e, Window* window) {
       return event;
     }
     case SDL_CONTROLLERDEVICEREMOVED: return gamepadEvent(Event::Type::GamepadRemoved, e.cdevice.which, 0);
+    case SDL_JOYDEVICEADDED: return reportUnmapped(e.jdevice.which);
     default: return translateInput(e, window);
   }
 }
@@ -192,6 +206,12 @@ void Application::openGamepad(Event& event) {
   event.instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
   if (gamepads_.count(event.instance)) SDL_GameControllerClose(controller);  // already open: SDL counts opens
   else gamepads_[event.instance] = controller;
+}
+
+std::vector<int> Application::openGamepads() const {
+  std::vector<int> instances;
+  for (const auto& [instance, controller] : gamepads_) instances.push_back(instance);
+  return instances;
 }
 
 void Application::closeGamepad(int instance) {

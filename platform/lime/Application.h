@@ -53,9 +53,13 @@ class Application {
   bool quitting() const { return quitting_; }
 
   // Reads every pending SDL event and hands each to the event listeners in turn.
-  // A closed window becomes a quit with code 0. Gamepads are opened as they are plugged in.
+  // A closed window becomes a quit with code 0. Gamepads are opened as they are plugged in;
+  // a controller SDL has no mapping for is ignored with a log line.
   void pollEvents();
   bool autoPollEvents = true;
+  // Instance ids of the game controllers opened so far and not yet removed, lowest
+  // first, for a listener that starts after their GamepadAdded events went by.
+  std::vector<int> openGamepads() const;
 
   std::vector<std::function<void(const Event&)>> onEvent;
   std::vector<std::function<void(double deltaMs)>> onUpdate;

@@ -10,7 +10,7 @@ struct Event {
     WindowResized,      // `x`, `y`: new window size in screen pixels
     FocusGained,
     FocusLost,
-    KeyDown,            // `code`: SDL scancode; `repeat`
+    KeyDown,            // `code`: the key's position as a USB HID usage id (SDL scancode); `repeat`
     KeyUp,
     MouseMove,          // `x`, `y`: position in logical (game) pixels, clamped to the game area
     MouseDown,          // `button`: 1 left, 2 middle, 3 right; `x`, `y`
@@ -18,9 +18,9 @@ struct Event {
     MouseWheel,         // `y`: wheel steps
     GamepadAdded,       // `device`: joystick device index; the application has opened it as `instance`
     GamepadRemoved,     // `device`: instance id of the removed controller
-    GamepadButtonDown,  // `device`: instance id; `code`: SDL_GameControllerButton
+    GamepadButtonDown,  // `device`: instance id; `code`: lime::GamepadButton
     GamepadButtonUp,
-    GamepadAxis,        // `device`: instance id; `code`: SDL_GameControllerAxis; `value` -1..1
+    GamepadAxis,        // `device`: instance id; `code`: lime::GamepadAxis; `value` -1..1 (triggers 0..1)
   };
   Type type = Type::Quit;
   int code = 0;
@@ -29,7 +29,7 @@ struct Event {
   bool repeat = false;
   float x = 0;
   float y = 0;
-  float value = 0;
+  double value = 0;
   // Gamepad events: instance id of the controller (-1 when it could not be opened).
   int instance = -1;
 };

@@ -20,7 +20,10 @@ std::map<std::string, std::string> gameEnvironment(const XSession& x, const Temp
   return {{"DISPLAY", x.display()},
           {"SDL_VIDEODRIVER", "x11"},
           {"SDL_AUDIODRIVER", "dummy"},
-          {"XDG_DATA_HOME", home.path()}};
+          {"XDG_DATA_HOME", home.path()},
+          // The X11, D-Bus and GL libraries keep allocations past exit; the game's own
+          // leaks are checked by the in-process tests under the dummy driver.
+          {"ASAN_OPTIONS", "detect_leaks=0"}};
 }
 
 // Counts pixels that are not black in a square around (cx, cy).

@@ -1,276 +1,24 @@
-#!/usr/bin/env python3
-"""Writes the game's placeholder assets under assets/: every picture, sound, map and text
-file the catalogue lists, drawn, synthesised or laid out in code.
+"""Every picture of the game, drawn in code."""
 
-Python standard library only. The output is deterministic: running the tool twice gives
-identical bytes. Usage: python3 tools/make_placeholders.py [--out FOLDER]
-(default FOLDER: the repository's assets/).
-"""
-
-import argparse
-import base64
-import io
 import math
-import os
-import struct
-import sys
-import wave
-import zlib
 
-# ---------------------------------------------------------------------------
-# Pictures: an RGBA canvas with a few filled shapes, written as PNG.
-# Coordinates are continuous: pixel (i, j) covers [i, i+1) x [j, j+1), so a shape covers
-# the pixels whose centres (i + 0.5, j + 0.5) lie inside it.
-# ---------------------------------------------------------------------------
+from .canvas import *
 
-CLEAR = (0, 0, 0, 0)
-
-
-def rgb(hex_text, alpha=255):
-    """(r, g, b, a) from "rrggbb"."""
-    return (int(hex_text[0:2], 16), int(hex_text[2:4], 16), int(hex_text[4:6], 16), alpha)
-
-
-def mix(c1, c2, t):
-    """Linear blend of two colours, t = 0 gives c1 and 1 gives c2."""
-    return tuple(int(round(a + (b - a) * t)) for a, b in zip(c1, c2))
-
-
-def shade(c, factor):
-    """The colour with its red, green and blue scaled by factor (alpha kept)."""
-    return tuple(max(0, min(255, int(round(v * factor)))) for v in c[:3]) + (c[3],)
-
-
-def hash_noise(x, y, seed=0):
-    """A repeatable value in [0, 1] for integer coordinates."""
-    h = (x * 374761393 + y * 668265263 + seed * 1442695041) & 0xFFFFFFFF
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xFFFFFFFF
-    return ((h ^ (h >> 16)) & 0xFFFF) / 65535.0
-
-
-class Canvas:
-    """A w x h RGBA picture; drawing composites with source-over."""
-
-    def __init__(self, w, h, fill=CLEAR):
-        self.w = w
-        self.h = h
-        self.data = bytearray(bytes(fill) * (w * h))
-
-    def get(self, x, y):
-        i = (y * self.w + x) * 4
-        return tuple(self.data[i:i + 4])
-
-    def put(self, x, y, c):
-        if not (0 <= x < self.w and 0 <= y < self.h) or c[3] == 0:
-            return
-        i = (y * self.w + x) * 4
-        if c[3] == 255:
-            self.data[i:i + 4] = bytes(c)
-            return
-        dst = self.data[i:i + 4]
-        sa = c[3] / 255.0
-        da = dst[3] / 255.0
-        oa = sa + da * (1 - sa)
-        out = [int(round((c[k] * sa + dst[k] * da * (1 - sa)) / oa)) for k in range(3)]
-        self.data[i:i + 4] = bytes(out + [int(round(oa * 255))])
-
-    def span(self, x0, x1, y, c):
-        """Pixels x0 .. x1 - 1 of row y. The filled shapes below all come here, so filling
-        with CLEAR erases."""
-        x0 = max(0, x0)
-        x1 = min(self.w, x1)
-        if y < 0 or y >= self.h or x1 <= x0:
-            return
-        if c[3] == 255 or c == CLEAR:
-            i = (y * self.w + x0) * 4
-            self.data[i:i + (x1 - x0) * 4] = bytes(c) * (x1 - x0)
-            return
-        for x in range(x0, x1):
-            self.put(x, y, c)
-
-    def rect(self, x, y, w, h, c):
-        for yy in range(int(y), int(y + h)):
-            self.span(int(x), int(x + w), yy, c)
-
-    def ellipse(self, cx, cy, rx, ry, c):
-        for y in range(int(math.floor(cy - ry)), int(math.ceil(cy + ry)) + 1):
-            d = (y + 0.5 - cy) / ry
-            if abs(d) > 1:
-                continue
-            half = rx * math.sqrt(1 - d * d)
-            self.span(int(math.ceil(cx - half - 0.5)), int(math.floor(cx + half - 0.5)) + 1, y, c)
-
-    def disc(self, cx, cy, r, c):
-        self.ellipse(cx, cy, r, r, c)
-
-    def poly(self, pts, c):
-        ys = [p[1] for p in pts]
-        for y in range(int(math.floor(min(ys))), int(math.ceil(max(ys))) + 1):
-            yc = y + 0.5
-            xs = []
-            for (ax, ay), (bx, by) in zip(pts, pts[1:] + pts[:1]):
-                if (ay <= yc < by) or (by <= yc < ay):
-                    xs.append(ax + (yc - ay) * (bx - ax) / (by - ay))
-            xs.sort()
-            for xa, xb in zip(xs[0::2], xs[1::2]):
-                self.span(int(math.ceil(xa - 0.5)), int(math.ceil(xb - 0.5)), y, c)
-
-    def line(self, x0, y0, x1, y1, width, c):
-        """A stroke with round ends: pixels within width / 2 of the segment."""
-        r = width / 2.0
-        dx, dy = x1 - x0, y1 - y0
-        length2 = dx * dx + dy * dy
-        for y in range(int(math.floor(min(y0, y1) - r)), int(math.ceil(max(y0, y1) + r)) + 1):
-            for x in range(int(math.floor(min(x0, x1) - r)), int(math.ceil(max(x0, x1) + r)) + 1):
-                px, py = x + 0.5 - x0, y + 0.5 - y0
-                t = 0.0 if length2 == 0 else max(0.0, min(1.0, (px * dx + py * dy) / length2))
-                ex, ey = px - t * dx, py - t * dy
-                if ex * ex + ey * ey <= r * r:
-                    self.put(x, y, c)
-
-    def path(self, pts, width, c):
-        for a, b in zip(pts, pts[1:]):
-            self.line(a[0], a[1], b[0], b[1], width, c)
-
-    def outline(self, c):
-        """Paints c on every clear pixel that touches a painted one side by side."""
-        edge = []
-        for y in range(self.h):
-            for x in range(self.w):
-                if self.data[(y * self.w + x) * 4 + 3] != 0:
-                    continue
-                for nx, ny in ((x - 1, y), (x + 1, y), (x, y - 1), (x, y + 1)):
-                    if 0 <= nx < self.w and 0 <= ny < self.h and self.data[(ny * self.w + nx) * 4 + 3] > 128:
-                        edge.append((x, y))
-                        break
-        for x, y in edge:
-            self.put(x, y, c)
-
-    def blit(self, src, dx, dy):
-        for y in range(src.h):
-            for x in range(src.w):
-                self.put(dx + x, dy + y, src.get(x, y))
-
-    def text(self, x, y, message, c, scale=1, shadow=None):
-        """Draws message in the 5 x 7 block font, 6 * scale pixels a character."""
-        if shadow is not None:
-            self.text(x + scale, y + scale, message, shadow, scale)
-        for k, ch in enumerate(message):
-            glyph = FONT.get(ch)
-            if glyph is None:
-                raise ValueError("no glyph for %r in %r" % (ch, message))
-            for gy, row in enumerate(glyph):
-                for gx, bit in enumerate(row):
-                    if bit == "#":
-                        self.rect(x + (k * 6 + gx) * scale, y + gy * scale, scale, scale, c)
-
-    def png(self):
-        raw = bytearray()
-        stride = self.w * 4
-        for y in range(self.h):
-            raw.append(0)
-            raw.extend(self.data[y * stride:(y + 1) * stride])
-
-        def chunk(tag, body):
-            return struct.pack(">I", len(body)) + tag + body + struct.pack(">I", zlib.crc32(tag + body) & 0xFFFFFFFF)
-
-        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
-        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9))
-                + chunk(b"IEND", b""))
-
-
-def text_width(message, scale=1):
-    return (len(message) * 6 - 1) * scale
-
-
-# Upper-case block font, 5 x 7, for the words painted into the screens.
-_FONT_ROWS = {
-    "A": ".###. #...# #...# ##### #...# #...# #...#",
-    "B": "####. #...# #...# ####. #...# #...# ####.",
-    "C": ".###. #...# #.... #.... #.... #...# .###.",
-    "D": "####. #...# #...# #...# #...# #...# ####.",
-    "E": "##### #.... #.... ####. #.... #.... #####",
-    "F": "##### #.... #.... ####. #.... #.... #....",
-    "G": ".###. #...# #.... #.### #...# #...# .####",
-    "H": "#...# #...# #...# ##### #...# #...# #...#",
-    "I": ".###. ..#.. ..#.. ..#.. ..#.. ..#.. .###.",
-    "J": "..### ...#. ...#. ...#. ...#. #..#. .##..",
-    "K": "#...# #..#. #.#.. ##... #.#.. #..#. #...#",
-    "L": "#.... #.... #.... #.... #.... #.... #####",
-    "M": "#...# ##.## #.#.# #.#.# #...# #...# #...#",
-    "N": "#...# #...# ##..# #.#.# #..## #...# #...#",
-    "O": ".###. #...# #...# #...# #...# #...# .###.",
-    "P": "####. #...# #...# ####. #.... #.... #....",
-    "Q": ".###. #...# #...# #...# #.#.# #..#. .##.#",
-    "R": "####. #...# #...# ####. #.#.. #..#. #...#",
-    "S": ".#### #.... #.... .###. ....# ....# ####.",
-    "T": "##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#..",
-    "U": "#...# #...# #...# #...# #...# #...# .###.",
-    "V": "#...# #...# #...# #...# #...# .#.#. ..#..",
-    "W": "#...# #...# #...# #.#.# #.#.# #.#.# .#.#.",
-    "X": "#...# #...# .#.#. ..#.. .#.#. #...# #...#",
-    "Y": "#...# #...# .#.#. ..#.. ..#.. ..#.. ..#..",
-    "Z": "##### ....# ...#. ..#.. .#... #.... #####",
-    "0": ".###. #...# #..## #.#.# ##..# #...# .###.",
-    "1": "..#.. .##.. ..#.. ..#.. ..#.. ..#.. .###.",
-    "2": ".###. #...# ....# ...#. ..#.. .#... #####",
-    "3": "####. ....# ....# .###. ....# ....# ####.",
-    "4": "...#. ..##. .#.#. #..#. ##### ...#. ...#.",
-    ":": "..... ..#.. ..#.. ..... ..#.. ..#.. .....",
-    "/": "....# ....# ...#. ..#.. .#... #.... #....",
-    "-": "..... ..... ..... ##### ..... ..... .....",
-    ".": "..... ..... ..... ..... ..... ..#.. ..#..",
-    ",": "..... ..... ..... ..... ..#.. ..#.. .#...",
-    "(": "...#. ..#.. .#... .#... .#... ..#.. ...#.",
-    ")": ".#... ..#.. ...#. ...#. ...#. ..#.. .#...",
-    " ": "..... ..... ..... ..... ..... ..... .....",
-}
-FONT = {ch: rows.split(" ") for ch, rows in _FONT_ROWS.items()}
-
-
-def sheet(frame_w, frame_h, count, draw_frame, outline=None):
-    """Frames side by side, left to right: draw_frame(canvas, index) paints one frame.
-    Every frame must show something and differ from every other frame."""
-    out = Canvas(frame_w * count, frame_h)
-    seen = {}
-    for i in range(count):
-        frame = Canvas(frame_w, frame_h)
-        draw_frame(frame, i)
-        if outline is not None:
-            frame.outline(outline)
-        key = bytes(frame.data)
-        if not any(frame.data[3::4]):
-            raise AssertionError("frame %d is empty" % i)
-        if key in seen:
-            raise AssertionError("frame %d repeats frame %d" % (i, seen[key]))
-        seen[key] = i
-        out.blit(frame, i * frame_w, 0)
-    return out
-
-
-def single(w, h, draw, outline=None):
-    cv = Canvas(w, h)
-    draw(cv)
-    if outline is not None:
-        cv.outline(outline)
-    return cv
-
-
-OUTLINE = rgb("1a1620", 230)
+OUTLINE = rgb("1a1620")
 
 
 # ---------------------------------------------------------------------------
 # Characters: a stick-and-disc figure posed by its joints (frame pixels), facing right.
 # ---------------------------------------------------------------------------
 
-PLAYER = {"body": rgb("3f9b4a"), "legs": rgb("5a3d2b"), "boots": rgb("2e2018"), "skin": rgb("f0c8a0"),
-          "hat": rgb("7a4a22"), "belt": rgb("c8a040"), "head_r": 3.3, "torso_w": 5.0, "limb_w": 2.4,
-          "style": "hair"}
-PLAYER_OLD = dict(PLAYER, body=rgb("3a6fc4"), legs=rgb("44444f"), hat=rgb("d0b060"), belt=rgb("e8e8f0"))
-SWORDSMAN = {"body": rgb("b83a32"), "legs": rgb("3a3a44"), "boots": rgb("1e1e24"), "skin": rgb("e0b890"),
-             "hat": rgb("9aa0a8"), "belt": rgb("5a4030"), "head_r": 3.0, "torso_w": 4.4, "limb_w": 2.2,
+PLAYER = {"body": rgb("3c8a3a"), "legs": rgb("5a3a24"), "boots": rgb("3a2618"), "skin": rgb("f0c8a0"),
+          "hat": rgb("7a5234"), "belt": rgb("e0b070"), "head_r": 3.4, "torso_w": 6.0, "limb_w": 2.8,
+          "style": "ranger"}
+PLAYER_OLD = dict(PLAYER, body=rgb("3a6fc4"), legs=rgb("3e3850"), hat=rgb("d8a028"), belt=rgb("e8e8f0"))
+SWORDSMAN = {"body": rgb("b83a32"), "legs": rgb("3e3850"), "boots": rgb("1a1620"), "skin": rgb("c89070"),
+             "hat": rgb("c0c0c8"), "belt": rgb("5a3a24"), "head_r": 3.2, "torso_w": 5.6, "limb_w": 2.6,
              "style": "helmet"}
-ARCHER = dict(SWORDSMAN, body=rgb("7a3f9a"), legs=rgb("3c2f28"), hat=rgb("4a2a5e"), belt=rgb("a07838"),
+ARCHER = dict(SWORDSMAN, body=rgb("8a54a8"), legs=rgb("3a2618"), hat=rgb("5e3478"), belt=rgb("c08a48"),
               style="hood")
 
 
@@ -314,6 +62,8 @@ def figure(cv, j, pal, back_view=False):
     """Paints the posed figure: far limbs, body, head, near limbs."""
     w = pal["limb_w"]
     far = 0.72
+    if not back_view:
+        behind(cv, j, pal)
     cv.path([j["hip"], j["knee_b"], j["foot_b"]], w, shade(pal["legs"], far))
     cv.disc(j["foot_b"][0] + 0.6, j["foot_b"][1] - 0.2, w * 0.6, shade(pal["boots"], far))
     cv.path([j["shoulder"], j["elbow_b"], j["hand_b"]], w * 0.85, shade(pal["body"], far))
@@ -331,20 +81,41 @@ def figure(cv, j, pal, back_view=False):
     cv.disc(j["hand_f"][0], j["hand_f"][1], w * 0.5, pal["skin"])
 
 
+def behind(cv, j, pal):
+    """What hangs on the back: the player's quiver, the archer's unstrung bow."""
+    sh, hip = j["shoulder"], j["hip"]
+    if pal["style"] == "ranger":
+        cv.line(sh[0] - 3.0, sh[1] - 1.0, hip[0] - 3.0, hip[1] - 3.0, 2.6, rgb("7a5234"))
+        for k, dx in enumerate((-4.5, -3.0, -1.5)):
+            cv.put(int(sh[0] + dx), int(sh[1] - 3.0 - k % 2), rgb("e8e8f0"))
+            cv.put(int(sh[0] + dx), int(sh[1] - 2.0 - k % 2), rgb("b83a32"))
+    elif pal["style"] == "hood":
+        cv.path([(sh[0] - 1.0, sh[1] - 4.0), (sh[0] - 4.0, sh[1] + 3.0), (hip[0] - 2.0, hip[1] + 1.0)], 1.4,
+                rgb("c08a48"))
+
+
 def head(cv, j, pal, back_view):
     hx, hy = j["head"]
     r = pal["head_r"]
-    if pal["style"] == "hood":
-        cv.disc(hx - 0.4, hy - 0.3, r + 0.7, pal["hat"])
+    style = pal["style"]
+    if style == "hood":
+        cv.disc(hx - 0.4, hy - 0.3, r + 0.8, pal["hat"])
+        cv.poly([(hx - 3.5, hy - 1.0), (hx - 3.0, hy - 5.5), (hx + 1.0, hy - 3.0)], pal["hat"])
     else:
-        cv.disc(hx, hy, r, pal["skin"] if pal["style"] == "helmet" else pal["hat"])
-    if back_view:
-        return
-    cv.disc(hx + 0.9, hy + 0.7, r * 0.75, pal["skin"])
-    if pal["style"] == "helmet":
-        cv.ellipse(hx, hy - 1.8, r + 0.4, r * 0.55, pal["hat"])
-        cv.line(hx + 1.6, hy - 1.0, hx + 1.6, hy + 1.6, 1.0, shade(pal["hat"], 0.8))
-    cv.put(int(hx + 1.9), int(hy), rgb("201818"))
+        cv.disc(hx, hy, r, pal["skin"] if style == "helmet" else rgb("5a3a24"))
+    if not back_view:
+        cv.disc(hx + 0.9, hy + 0.7, r * 0.75, pal["skin"])
+        cv.put(int(hx + 1.9), int(hy), rgb("1a1620"))
+    if style == "helmet":
+        cv.ellipse(hx, hy - 1.6, r + 0.5, r * 0.6, pal["hat"])
+        cv.rect(int(hx - r), int(hy - 1.0), int(2 * r + 1), 1, pal["hat"])
+        cv.line(hx - 0.5, hy - r - 0.5, hx - 3.0, hy - r + 1.5, 1.6, rgb("e06040"))
+        if not back_view:
+            cv.line(hx + 1.6, hy - 1.0, hx + 1.6, hy + 1.8, 1.0, rgb("7a7888"))
+    elif style == "ranger":
+        cv.rect(int(hx - r - 1.5), int(hy - 1.5), int(2 * r + 4), 1, pal["hat"])
+        cv.ellipse(hx, hy - 2.4, r - 0.6, 1.8, pal["hat"])
+        cv.line(hx - 1.5, hy - 3.5, hx - 4.5, hy - 5.5, 1.0, rgb("e06040"))
 
 
 def player_sheet(pal):
@@ -363,7 +134,7 @@ def player_sheet(pal):
         else:
             figure(cv, climbing(cx, pal, i - 64), pal, back_view=True)
 
-    return sheet(23, 30, 68, draw, OUTLINE)
+    return sheet(23, 30, 68, draw, OUTLINE, distinct=False)
 
 
 def idling(cx, pal, step):
@@ -607,7 +378,7 @@ def win_arrow_sheet():
     def draw(cv, i):
         s = 0.5 + 0.1 * i
         pts = [(-4.5, -1.2), (0.5, -1.2), (0.5, -3.8), (5.0, 0.0), (0.5, 3.8), (0.5, 1.2), (-4.5, 1.2)]
-        cv.poly([(5.5 + x * s, 5.5 + y * s) for x, y in pts], mix(rgb("ffe040"), rgb("ff9020"), i / 5.0))
+        cv.poly([(5.5 + x * s, 5.5 + y * s) for x, y in pts], rgb(("fff0a0", "ffe060", "ffe060", "ffb020", "ffb020", "ff7010")[i]))
 
     return sheet(11, 11, 6, draw, OUTLINE)
 
@@ -1137,7 +908,7 @@ GID = {"grass": 1, "dirt": 2, "grass_left": 3, "grass_right": 4, "dirt_stones": 
        "crate": 19, "platform": 21, "brick": 25, "brick_top": 27, "brick_dark": 28, "grey_brick": 30,
        "back_stone": 33, "back_brick": 34, "back_wood": 35, "window": 36, "pillar": 37, "back_dark": 38,
        "ladder": 41, "ladder_top": 42, "chain": 45, "vine": 46, "tuft": 49, "flowers": 50, "banner_red": 51,
-       "banner_blue": 52, "skull": 54, "mushroom": 55, "rock": 56, "spikes": 59, "bush": 61, "fence": 62,
+       "banner_blue": 52, "back_arch": 40, "skull": 54, "mushroom": 55, "rock": 56, "spikes": 59, "bush": 61, "fence": 62,
        "sign": 63, "web": 64, "water_top": 57, "water": 58}
 
 
@@ -1269,10 +1040,14 @@ def cursor():
 # Screens.
 # ---------------------------------------------------------------------------
 
-def vertical_gradient(cv, top, bottom, y0=0, y1=None):
+def vertical_gradient(cv, top, bottom, y0=0, y1=None, steps=None):
+    """Rows y0 .. y1 - 1 from top to bottom, ordered-dithered between the two colours (both
+    from the palette), so the sky stays within the palette."""
     y1 = cv.h if y1 is None else y1
     for y in range(y0, y1):
-        cv.span(0, cv.w, y, mix(top, bottom, (y - y0) / max(1, y1 - y0 - 1)))
+        t = (y - y0) / max(1, y1 - y0 - 1)
+        for x in range(cv.w):
+            cv.put(x, y, dithered(top, bottom, t, x, y))
 
 
 def centred_text(cv, y, message, c, scale, shadow=None):
@@ -1384,497 +1159,3 @@ def menu_screen():
     return cv
 
 
-# ---------------------------------------------------------------------------
-# Sounds. WAV: 16-bit PCM mono 44100 Hz, under a second, peak at 70 % of full scale, with
-# 5 ms fades at both ends. MP3: silent MPEG-1 Layer III frames.
-# ---------------------------------------------------------------------------
-
-RATE = 44100
-PEAK = 0.7
-FADE = int(0.005 * RATE)
-
-
-class Noise:
-    """A small linear congruential generator, so that noise is the same on every run."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.state = (self.state * 1664525 + 1013904223) & 0xFFFFFFFF
-        return self.state / 2147483648.0 - 1.0
-
-
-def envelope(t, duration, attack, release):
-    """1 in the middle, rising over attack seconds and falling over the last release seconds."""
-    return max(0.0, min(1.0, t / attack if attack else 1.0, (duration - t) / release if release else 1.0))
-
-
-def samples(duration, voice):
-    return [voice(n / RATE) for n in range(int(duration * RATE))]
-
-
-def sweep(f0, f1, duration, harmonics=(1.0,), vibrato=0.0):
-    """A tone gliding from f0 to f1 Hz; the phase is integrated so the glide has no jumps."""
-    out, phase = [], 0.0
-    for n in range(int(duration * RATE)):
-        t = n / RATE
-        f = f0 + (f1 - f0) * t / duration
-        phase += 2 * math.pi * f * (1.0 + vibrato * math.sin(2 * math.pi * 6 * t)) / RATE
-        out.append(sum(a * math.sin((k + 1) * phase) for k, a in enumerate(harmonics)) * envelope(t, duration, 0.01, 0.08))
-    return out
-
-
-def low_pass(signal, alpha):
-    out, y = [], 0.0
-    for k, x in enumerate(signal):
-        a = alpha(k) if callable(alpha) else alpha
-        y += a * (x - y)
-        out.append(y)
-    return out
-
-
-def noise_burst(duration, seed, cutoff_start, cutoff_end, attack, release):
-    """Noise through a one-pole filter whose cut-off glides (as a share 0..1 per sample)."""
-    gen = Noise(seed)
-    count = int(duration * RATE)
-    raw = [gen.next() * envelope(n / RATE, duration, attack, release) for n in range(count)]
-    return low_pass(raw, lambda k: cutoff_start + (cutoff_end - cutoff_start) * k / count)
-
-
-def voice_grunt(f0, f1, duration, formants, seed, breath=0.1):
-    """A short voiced grunt: a buzz of harmonics weighted by formant peaks, plus some breath."""
-    gen = Noise(seed)
-    out, phase = [], 0.0
-    for n in range(int(duration * RATE)):
-        t = n / RATE
-        f = f0 + (f1 - f0) * t / duration
-        phase += 2 * math.pi * f / RATE
-        s = 0.0
-        for k in range(1, 30):
-            weight = sum(math.exp(-((k * f - fm) / 150.0) ** 2) for fm in formants) + 0.05 / k
-            s += weight * math.sin(k * phase)
-        s += breath * gen.next()
-        out.append(s * envelope(t, duration, 0.02, 0.12))
-    return out
-
-
-def pluck(freq, duration, seed):
-    """A plucked string (Karplus-Strong) with a dull thump at the start."""
-    gen = Noise(seed)
-    period = int(RATE / freq)
-    ring = [gen.next() for _ in range(period)]
-    out = []
-    for n in range(int(duration * RATE)):
-        k = n % period
-        value = 0.5 * (ring[k] + ring[(k + 1) % period]) * 0.996
-        ring[k] = value
-        thump = math.sin(2 * math.pi * 70 * n / RATE) * math.exp(-n / (0.03 * RATE))
-        out.append(value + 0.8 * thump)
-    return out
-
-
-def saw_buzz(f0, f1, duration, wobble, seed):
-    """A motor: a sawtooth with a fast wobble in loudness and a rasp of noise."""
-    gen = Noise(seed)
-    out, phase = [], 0.0
-    for n in range(int(duration * RATE)):
-        t = n / RATE
-        phase = (phase + (f0 + (f1 - f0) * t / duration) / RATE) % 1.0
-        level = 0.7 + 0.3 * math.sin(2 * math.pi * wobble * t)
-        out.append(((2 * phase - 1) * 0.8 + 0.25 * gen.next()) * level * envelope(t, duration, 0.02, 0.06))
-    return low_pass(out, 0.35)
-
-
-def notes(pitches, length, last_length):
-    out = []
-    for k, f in enumerate(pitches):
-        d = last_length if k == len(pitches) - 1 else length
-        out += samples(d, lambda t, f=f, d=d: (math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t))
-                       * envelope(t, d, 0.005, d * 0.7))
-    return out
-
-
-def mixed(*signals):
-    length = max(len(s) for s in signals)
-    return [sum(s[n] for s in signals if n < len(s)) for n in range(length)]
-
-
-def click():
-    """A dry tick: a 2.2 kHz blip with some noise, decaying within a few milliseconds."""
-    gen = Noise(5)
-    return [(0.6 * math.sin(2 * math.pi * 2200 * n / RATE) + 0.4 * gen.next()) * math.exp(-n / (0.006 * RATE))
-            for n in range(int(0.04 * RATE))]
-
-
-def arrow_fly():
-    hiss = noise_burst(0.35, 13, 0.6, 0.3, 0.1, 0.2)
-    whistle = sweep(1800.0, 1500.0, 0.35)
-    return mixed(hiss, [0.15 * v for v in whistle])
-
-
-WAV_SOUNDS = {
-    "win.wav": lambda: notes([523.25, 659.25, 783.99, 1046.5], 0.15, 0.35),
-    "charge1.wav": lambda: sweep(300.0, 480.0, 0.35, (1.0, 0.3), 0.01),
-    "charge2.wav": lambda: sweep(450.0, 700.0, 0.35, (1.0, 0.3), 0.015),
-    "charge3.wav": lambda: sweep(650.0, 1000.0, 0.4, (1.0, 0.35, 0.1), 0.02),
-    "enemy_ugh.wav": lambda: voice_grunt(130.0, 95.0, 0.35, (600.0, 1000.0), 21),
-    "enemy_hu.wav": lambda: voice_grunt(165.0, 140.0, 0.25, (320.0, 800.0), 22, breath=0.3),
-    "enemy_oof.wav": lambda: voice_grunt(150.0, 90.0, 0.4, (350.0, 700.0), 23, breath=0.2),
-    "bow_release.wav": lambda: pluck(110.0, 0.5, 31),
-    "click.wav": click,
-    "woosh.wav": lambda: noise_burst(0.45, 41, 0.05, 0.4, 0.2, 0.2),
-    "arrow_fly.wav": arrow_fly,
-    "chainSaw.wav": lambda: saw_buzz(90.0, 95.0, 0.4, 25.0, 51),
-    "chainSaw2.wav": lambda: saw_buzz(110.0, 150.0, 0.4, 31.0, 52),
-}
-
-
-def wav_bytes(signal):
-    """Fades both ends of the signal, scales it to the peak and packs it as a WAV file."""
-    count = len(signal)
-    faded = [v * min(1.0, n / FADE, (count - 1 - n) / FADE) for n, v in enumerate(signal)]
-    top = max(abs(v) for v in faded) or 1.0
-    pcm = bytearray()
-    for v in faded:
-        pcm += struct.pack("<h", int(round(v / top * PEAK * 32767)))
-    buffer = io.BytesIO()
-    with wave.open(buffer, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(bytes(pcm))
-    return buffer.getvalue()
-
-
-# 44100 Hz, 128 kbit/s, joint stereo, no CRC, no padding: 144 * 128000 / 44100 = 417 bytes a
-# frame. All-zero side information means no coded audio, so every frame decodes to 1152 samples
-# of silence.
-MP3_FRAME = b"\xff\xfb\x90\x64" + bytes(413)
-MP3_FRAME_SECONDS = 1152.0 / 44100.0
-
-MP3_SOUNDS = {"menu.mp3": 30.0}
-MP3_DEFAULT_SECONDS = 0.5
-
-
-def mp3_bytes(seconds):
-    return MP3_FRAME * int(round(seconds / MP3_FRAME_SECONDS))
-
-
-# ---------------------------------------------------------------------------
-# Level maps: Tiled TMX, 60 x 30 tiles of 16 x 16, one embedded tile set.
-# ---------------------------------------------------------------------------
-
-MAP_W, MAP_H, TILE = 60, 30, 16
-FLOOR_ROW = 27
-FLOOR_Y = FLOOR_ROW * TILE
-TILE_LAYERS = ["collide", "front", "back", "mid"]
-
-
-class Level:
-    """A level being laid out: four tile layers, the "objects" and the "nodes" groups."""
-
-    def __init__(self, background, offset, base_offset, gradient_1, gradient_2):
-        self.properties = [("background", "string", background), ("base_offset", "int", str(base_offset)),
-                           ("gradient_1", "color", gradient_1), ("gradient_2", "color", gradient_2),
-                           ("offset", "int", str(offset))]
-        self.cells = {name: [[0] * MAP_W for _ in range(MAP_H)] for name in TILE_LAYERS}
-        self.objects = []
-        self.nodes = []
-
-    def fill(self, layer, c0, r0, c1, r1, tile):
-        """Columns c0..c1 and rows r0..r1, both ends included."""
-        for r in range(r0, r1 + 1):
-            for c in range(c0, c1 + 1):
-                self.cells[layer][r][c] = GID[tile]
-
-    def place(self, kind, x, y, w=16, h=16, name=""):
-        self.objects.append((name, kind, x, y, w, h, {}))
-
-    def patrol(self, enemy, x, y):
-        self.nodes.append(("patrol", "patrol", x, y, 16, 16, {"enemy_name": enemy}))
-
-    def floor(self, c0=0, c1=MAP_W - 1):
-        self.fill("collide", c0, FLOOR_ROW, c1, FLOOR_ROW, "grass")
-        self.fill("collide", c0, FLOOR_ROW + 1, c1, MAP_H - 1, "dirt")
-        for c in range(c0, c1 + 1):
-            if hash_noise(c, 0, 61) > 0.8:
-                self.cells["collide"][MAP_H - 1][c] = GID["dirt_stones"]
-        if c0 > 0:
-            self.fill("collide", c0, FLOOR_ROW, c0, FLOOR_ROW, "grass_left")
-        if c1 < MAP_W - 1:
-            self.fill("collide", c1, FLOOR_ROW, c1, FLOOR_ROW, "grass_right")
-
-    def walls(self, tile):
-        self.fill("collide", 0, 0, 0, FLOOR_ROW - 1, tile)
-        self.fill("collide", MAP_W - 1, 0, MAP_W - 1, FLOOR_ROW - 1, tile)
-
-    def ladder(self, col, top_row):
-        """A climbable ladder from top_row down to the floor, drawn on the "mid" layer."""
-        self.fill("mid", col, top_row, col, top_row, "ladder_top")
-        self.fill("mid", col, top_row + 1, col, FLOOR_ROW - 1, "ladder")
-        self.place("ladder", col * TILE, top_row * TILE, TILE, (FLOOR_ROW - top_row) * TILE)
-
-    def tmx(self, encoding):
-        """The map as TMX text; encoding "csv" or "base64" (zlib-compressed) for the tile layers."""
-        out = [self.map_header()]
-        for k, name in enumerate(TILE_LAYERS):
-            out.append(' <layer id="%d" name="%s" width="%d" height="%d">\n' % (k + 1, name, MAP_W, MAP_H))
-            out.append(self.layer_data(name, encoding))
-            out.append(' </layer>\n')
-        out.append(object_group(len(TILE_LAYERS) + 1, "objects", self.objects, 1))
-        out.append(object_group(len(TILE_LAYERS) + 2, "nodes", self.nodes, len(self.objects) + 1))
-        out.append('</map>\n')
-        return "".join(out).encode("utf-8")
-
-    def map_header(self):
-        out = ['<?xml version="1.0" encoding="UTF-8"?>\n',
-               '<map version="1.10" tiledversion="1.10.2" orientation="orthogonal" renderorder="right-down" '
-               'width="%d" height="%d" tilewidth="%d" tileheight="%d" infinite="0" nextlayerid="7" '
-               'nextobjectid="%d">\n' % (MAP_W, MAP_H, TILE, TILE, len(self.objects) + len(self.nodes) + 1),
-               ' <properties>\n']
-        for name, kind, value in self.properties:
-            typed = "" if kind == "string" else ' type="%s"' % kind
-            out.append('  <property name="%s"%s value="%s"/>\n' % (name, typed, value))
-        out.append(' </properties>\n'
-                   ' <tileset firstgid="1" name="level1_tiles" tilewidth="16" tileheight="16" tilecount="64" '
-                   'columns="8">\n  <image source="level1_tiles.png" width="128" height="128"/>\n </tileset>\n')
-        return "".join(out)
-
-    def layer_data(self, name, encoding):
-        rows = self.cells[name]
-        if encoding == "csv":
-            text = ",\n".join(",".join(str(v) for v in row) for row in rows)
-            return '  <data encoding="csv">\n%s\n</data>\n' % text
-        packed = b"".join(struct.pack("<I", v) for row in rows for v in row)
-        text = base64.b64encode(zlib.compress(packed, 9)).decode("ascii")
-        return '  <data encoding="base64" compression="zlib">\n   %s\n  </data>\n' % text
-
-
-def object_group(layer_id, name, items, first_id):
-    """An object layer; objects are numbered from first_id in order."""
-    out = [' <objectgroup id="%d" name="%s">\n' % (layer_id, name)]
-    for k, (obj_name, kind, x, y, w, h, props) in enumerate(items):
-        out.append('  <object id="%d"%s type="%s" x="%d" y="%d" width="%d" height="%d"'
-                   % (first_id + k, ' name="%s"' % obj_name if obj_name else "", kind, x, y, w, h))
-        if not props:
-            out.append('/>\n')
-            continue
-        out.append('>\n   <properties>\n')
-        for key, value in props.items():
-            out.append('    <property name="%s" value="%s"/>\n' % (key, value))
-        out.append('   </properties>\n  </object>\n')
-    out.append(' </objectgroup>\n')
-    return "".join(out)
-
-
-def stand_y(height, surface_y=FLOOR_Y):
-    """The y of an object of that height standing on a surface at surface_y."""
-    return surface_y - height
-
-
-def dress_floor(level, seed, skip=()):
-    for c in range(1, MAP_W - 1):
-        if c in skip:
-            continue
-        roll = hash_noise(c, 1, seed)
-        if roll > 0.82:
-            level.fill("front", c, FLOOR_ROW - 1, c, FLOOR_ROW - 1, "tuft")
-        elif roll > 0.74:
-            level.fill("front", c, FLOOR_ROW - 1, c, FLOOR_ROW - 1, "flowers")
-        elif roll > 0.70:
-            level.fill("front", c, FLOOR_ROW - 1, c, FLOOR_ROW - 1, "rock")
-
-
-def level1():
-    """Open hills with a ruined wall; three platforms climbed by ladders, the crown on the top."""
-    lv = Level("assets/images/mountains.png", 24, 180, "#ff5a7fb8", "#ffd8c8a0")
-    lv.floor()
-    lv.walls("stone")
-    lv.fill("collide", 12, 22, 19, 22, "plank")
-    lv.fill("collide", 24, 17, 33, 17, "stone_top")
-    lv.fill("collide", 38, 11, 47, 11, "brick_top")
-    lv.fill("back", 25, 12, 34, FLOOR_ROW - 1, "back_stone")
-    for c in (27, 32):
-        lv.fill("back", c, 19, c, 20, "window")
-    lv.fill("back", 39, 12, 46, 16, "back_brick")
-    lv.fill("mid", 29, 19, 29, 19, "banner_red")
-    lv.fill("mid", 43, 13, 43, 13, "banner_blue")
-    lv.place("player", 48, stand_y(30), 16, 30, "jim")
-    lv.place("enemy", 400, stand_y(30), 14, 30, "e1")
-    lv.place("enemy_bow", 448, stand_y(30, 17 * TILE), 14, 30, "a1")
-    lv.ladder(11, 21)
-    lv.ladder(23, 16)
-    lv.ladder(37, 10)
-    lv.place("crown", 704, stand_y(32, 11 * TILE), 16, 32)
-    lv.place("tree", 120, stand_y(64), 48, 64)
-    lv.place("tree", 820, stand_y(64), 48, 64)
-    lv.place("campfire", 256, stand_y(16))
-    lv.place("torch", 416, 320)
-    lv.place("torch", 528, 320)
-    lv.place("door", 880, stand_y(48), 16, 48)
-    lv.patrol("e1", 320, 420)
-    lv.patrol("e1", 560, 420)
-    lv.patrol("a1", 400, 260)
-    lv.patrol("a1", 512, 260)
-    dress_floor(lv, 1, skip=(11, 23, 37))
-    return lv
-
-
-def level2():
-    """A forest: crates and tree-top walkways, a burning tyre heap, a pond to hop over."""
-    lv = Level("assets/images/trees.png", 18, 200, "#ff203040", "#ff6a8a70")
-    lv.floor(0, 27)
-    lv.floor(32, MAP_W - 1)
-    lv.fill("collide", 28, FLOOR_ROW + 1, 31, MAP_H - 1, "dirt")
-    lv.fill("front", 28, FLOOR_ROW, 31, FLOOR_ROW, "water_top")
-    lv.walls("dirt_deep")
-    lv.fill("collide", 14, 25, 15, 26, "crate")
-    lv.fill("collide", 17, 20, 24, 20, "plank")
-    lv.fill("collide", 36, 15, 45, 15, "plank")
-    lv.fill("collide", 49, 10, 56, 10, "plank")
-    lv.fill("back", 36, 16, 45, 16, "fence")
-    lv.place("player", 48, stand_y(30), 16, 30, "jim")
-    lv.place("enemy", 560, stand_y(30), 14, 30, "e1")
-    lv.place("enemy", 720, stand_y(30), 14, 30, "e2")
-    lv.place("enemy_bow", 640, stand_y(30, 15 * TILE), 14, 30, "a1")
-    lv.place("water", 448, FLOOR_Y, 64, 16)
-    lv.ladder(16, 19)
-    lv.ladder(35, 14)
-    lv.ladder(48, 9)
-    lv.place("crown", 848, stand_y(32, 10 * TILE), 16, 32)
-    for x in (96, 300, 600, 860):
-        lv.place("tree", x, stand_y(64), 48, 64)
-    lv.place("tirefire", 360, stand_y(32), 64, 32)
-    lv.patrol("e1", 540, 420)
-    lv.patrol("e1", 700, 420)
-    lv.patrol("e2", 680, 420)
-    lv.patrol("e2", 900, 420)
-    lv.patrol("a1", 590, 220)
-    lv.patrol("a1", 700, 220)
-    dress_floor(lv, 2, skip=(16, 35, 48) + tuple(range(27, 33)))
-    return lv
-
-
-def level3():
-    """A roofless castle hall under a night sky: brick floors, the crown near the throne."""
-    lv = Level("assets/images/backdrop_spooky.png", 30, 160, "#ff140c24", "#ff5a3050")
-    lv.floor()
-    lv.fill("collide", 0, FLOOR_ROW, MAP_W - 1, FLOOR_ROW, "stone_top")
-    lv.walls("grey_brick")
-    lv.fill("back", 1, 10, MAP_W - 2, FLOOR_ROW - 1, "back_brick")
-    for c in range(1, MAP_W - 1, 2):
-        lv.fill("back", c, 9, c, 9, "back_brick")
-    for c in range(4, MAP_W - 4, 8):
-        lv.fill("back", c, 9, c, FLOOR_ROW - 1, "pillar")
-        lv.fill("back", c + 4, 12, c + 4, 13, "window")
-    lv.fill("collide", 8, 21, 22, 21, "brick_top")
-    lv.fill("collide", 26, 15, 40, 15, "brick_top")
-    lv.fill("collide", 44, 21, 54, 21, "brick_top")
-    lv.fill("mid", 13, 17, 13, 17, "banner_red")
-    lv.fill("mid", 33, 11, 33, 11, "banner_blue")
-    lv.fill("mid", 30, 10, 30, 14, "chain")
-    lv.fill("front", 1, 10, 1, 10, "web")
-    lv.fill("front", 58, 10, 58, 10, "web")
-    lv.place("player", 48, stand_y(30), 16, 30, "jim")
-    lv.place("enemy", 300, stand_y(30), 14, 30, "e1")
-    lv.place("enemy", 560, stand_y(30, 15 * TILE), 14, 30, "e2")
-    lv.place("enemy_bow", 760, stand_y(30, 21 * TILE), 14, 30, "a1")
-    lv.place("enemy_bow", 800, stand_y(30), 14, 30, "a2")
-    lv.ladder(7, 20)
-    lv.ladder(25, 14)
-    lv.ladder(55, 20)
-    lv.place("throne", 896, stand_y(48), 32, 48)
-    lv.place("crown", 576, stand_y(32, 15 * TILE), 16, 32)
-    for x in (160, 420, 680):
-        lv.place("torch", x, 280)
-    lv.place("door", 240, stand_y(48), 16, 48)
-    lv.place("door", 640, stand_y(48), 16, 48)
-    lv.patrol("e1", 200, 420)
-    lv.patrol("e1", 380, 420)
-    lv.patrol("e2", 440, 230)
-    lv.patrol("e2", 620, 230)
-    lv.patrol("a1", 720, 326)
-    lv.patrol("a1", 850, 326)
-    return lv
-
-
-# ---------------------------------------------------------------------------
-# The files, by folder.
-# ---------------------------------------------------------------------------
-
-CREDITS = """Placeholder assets made by tools/make_placeholders.py.
-Images: flat silhouettes drawn in code, RGBA PNG; animation frames side by side, left to right.
-Level tile sheet: 64 tiles of 16 x 16 in 8 columns (ground, stone, wood, brick, walls, ladders, decoration).
-Backdrops: 256 x 116 bands that tile side by side.
-Sounds (.wav): synthesised tones and noise bursts, 16-bit PCM mono 44100 Hz.
-Sounds (.mp3): silent MPEG-1 Layer III frames, 44100 Hz, 128 kbit/s.
-Maps (.tmx): Tiled maps of 60 x 30 tiles of 16 x 16 with one embedded tile set.
-"""
-
-
-def png(make):
-    return lambda: make().png()
-
-
-def image_files():
-    return {
-        "birbfly.png": png(bird_sheet), "door.png": png(door), "cloud.png": png(cloud),
-        "bow_automatic_ui.png": png(lambda: bow_icon("automatic")),
-        "arrow_fire.png": png(lambda: arrow_picture(True)), "campfire.png": png(campfire_sheet),
-        "player.png": png(lambda: player_sheet(PLAYER)), "bow_arm_shotgun.png": png(lambda: bow_arm_sheet("shotgun")),
-        "menu.png": png(menu_screen), "drawbridge.png": png(drawbridge), "win_arrow.png": png(win_arrow_sheet),
-        "drone.png": png(drone_sheet), "help.png": png(help_screen), "painting.png": png(painting),
-        "level.png": png(level_select), "backdrop_spooky.png": png(spooky), "tree.png": png(tree_sheet),
-        "crank.png": png(crank), "torch.png": png(torch_sheet), "bow_triple_ui.png": png(lambda: bow_icon("triple")),
-        "tree2.png": png(lambda: single(48, 64, lambda cv: pine(cv, True), OUTLINE)),
-        "sword_arm.png": png(sword_arm), "bow_ui.png": png(lambda: bow_icon("basic")), "trees.png": png(forest),
-        "smoke_Particle.png": png(lambda: particle("smoke")), "arrow.png": png(lambda: arrow_picture(False)),
-        "glock.png": png(glock), "title.png": png(title), "crown.png": png(crown_sheet),
-        "flame_particle.png": png(lambda: particle("flame")), "mountains.png": png(mountains),
-        "bow_arm_automatic.png": png(lambda: bow_arm_sheet("automatic")),
-        "tree3NoLeaves.png": png(lambda: single(48, 64, lambda cv: broad(cv, False), OUTLINE)),
-        "tirefire.png": png(tirefire_sheet), "horse.png": png(horse_sheet),
-        "player_old.png": png(lambda: player_sheet(PLAYER_OLD)), "cursor.png": png(cursor),
-        "particle_star.png": png(lambda: particle("star")), "bow_arm_triple.png": png(lambda: bow_arm_sheet("triple")),
-        "bow_shotgun_ui.png": png(lambda: bow_icon("shotgun")), "curtain.png": png(curtain),
-        "tree3.png": png(lambda: single(48, 64, lambda cv: broad(cv, True), OUTLINE)),
-        "bow_arm.png": png(lambda: bow_arm_sheet("basic")), "throne.png": png(throne), "rack.png": png(rack),
-        "enemy_archer.png": png(lambda: enemy_sheet(ARCHER)), "enemy.png": png(lambda: enemy_sheet(SWORDSMAN)),
-        "tree2NoLeaves.png": png(lambda: single(48, 64, lambda cv: pine(cv, False), OUTLINE)),
-    }
-
-
-def sound_files():
-    files = {name: (lambda make=make: wav_bytes(make())) for name, make in WAV_SOUNDS.items()}
-    for name in ("flesh_hit.mp3", "enemy_hey.mp3", "crown_get.mp3", "jim_saying1.mp3", "jim_saying2.mp3",
-                 "jim_saying3.mp3", "jim_saying4.mp3", "arrow_hit.mp3", "bell.mp3", "menu.mp3", "bridge.mp3"):
-        files[name] = lambda name=name: mp3_bytes(MP3_SOUNDS.get(name, MP3_DEFAULT_SECONDS))
-    files["credits.txt"] = lambda: CREDITS.encode("utf-8")
-    return files
-
-
-def map_files():
-    return {"level1_map.tmx": lambda: level1().tmx("csv"), "level2_map.tmx": lambda: level2().tmx("base64"),
-            "level3_map.tmx": lambda: level3().tmx("csv"), "level1_tiles.png": png(tile_sheet)}
-
-
-def main():
-    here = os.path.dirname(os.path.abspath(__file__))
-    parser = argparse.ArgumentParser(description="Writes the placeholder assets.")
-    parser.add_argument("--out", default=os.path.join(here, "..", "assets"), help="the assets folder to fill")
-    out = parser.parse_args().out
-    folders = {"maps": map_files(), "sounds": sound_files(), "images": image_files()}
-    written = 0
-    for folder, files in folders.items():
-        os.makedirs(os.path.join(out, folder), exist_ok=True)
-        for name in sorted(files):
-            with open(os.path.join(out, folder, name), "wb") as f:
-                f.write(files[name]())
-            written += 1
-    print("wrote %d files under %s" % (written, os.path.normpath(out)))
-    return 0
-
-
-if __name__ == "__main__":
-    sys.exit(main())
