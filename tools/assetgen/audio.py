@@ -7,6 +7,7 @@ is the one made from the current sources.
 
 import hashlib
 import json
+import math
 import os
 import shutil
 import subprocess
@@ -26,9 +27,10 @@ VOICES = {
     "enemy_oof.wav": ("Oof!", "en-gb-scotland", 18, 140, ["pitch", "-320", "overdrive", "4"]),
 }
 
-# Effects after every voice: level, short fades, trimmed silence; -3 dBFS peak.
-VOICE_TAIL = ["silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%", "reverse",
-              "fade", "t", "0.01", "-0", "0.03", "norm", "-3"]
+# Effects after every voice: silence trimmed at both ends, 30 ms fade-out and 10 ms fade-in,
+# peak at -3 dBFS.
+VOICE_TAIL = ["silence", "1", "0.01", "0.5%", "reverse", "silence", "1", "0.01", "0.5%", "fade", "t", "0.03",
+              "reverse", "fade", "t", "0.01", "norm", "-3"]
 LAME_ARGS = ["--quiet", "--cbr", "-b", "96", "-m", "m", "-q", "2", "--noreplaygain"]
 MUSIC_LAME_ARGS = ["--quiet", "--cbr", "-b", "128", "-m", "m", "-q", "2", "--noreplaygain"]
 TOOLS = ("espeak-ng", "sox", "lame")
@@ -111,7 +113,7 @@ def build(sounds_dir, record_path, force=False, log=print):
                 stale.append(name)
                 continue
             make_voice(name, target, work) if pcm is None else make_encoded(name, pcm, target, work)
-            record[name] = {"inputs": wanted, "output": sha256_file(target)}
+            record[name] = {"inputs": wanted, "output": sha256_file(target), "peak_dbfs": peak_dbfs(target, work)}
             log("made %s" % name)
     if missing and stale:
         log("not remade (missing %s): %s" % (", ".join(missing), ", ".join(stale)))
@@ -119,6 +121,18 @@ def build(sounds_dir, record_path, force=False, log=print):
         record["tools"] = tool_versions()
         save_record(record_path, record)
     return stale
+
+
+def peak_dbfs(path, work):
+    """The decoded file's peak level in dBFS (0 is full scale), measured with sox."""
+    pcm = path
+    if path.endswith(".mp3"):
+        pcm = os.path.join(work, "decoded.wav")
+        run(["lame", "--quiet", "--decode", path, pcm])
+    text = subprocess.run(["sox", pcm, "-n", "stat"], capture_output=True, text=True).stderr
+    peak = max(abs(float(line.split(":")[1])) for line in text.splitlines()
+               if line.startswith(("Maximum amplitude", "Minimum amplitude")))
+    return round(20 * math.log10(peak), 2) if peak > 0 else -200.0
 
 
 def tool_versions():

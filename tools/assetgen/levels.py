@@ -1,8 +1,9 @@
 """The level maps: hand-drawn text layouts (tools/levels/*.txt) turned into Tiled TMX files.
 
 A layout file holds "key: value" lines (the map properties and settings), "patrol NAME COL..."
-lines, and two character grids, [collide] and [decor], whose rows are aligned to the bottom of
-the map (missing top rows are sky) and padded on the right with '.'.
+lines, and two character grids, [collide] and [decor]. The [collide] rows are the bottom rows
+of the map (the rows above are sky); the [decor] rows start on the same map row as the
+[collide] rows. Short rows are padded on the right with '.'.
 
 [collide] characters: '#' earth (grass where open above), 'S' stone, 'B' brick, 'G' castle
 brick, '=' planks, 'x' crate: all solid. Not solid: '.' air, 'H' ladder, '~' water, and the
@@ -57,22 +58,32 @@ class Layout:
                 key, value = line.split(":", 1)
                 self.settings[key.strip()] = value.strip()
         self.width, self.height = (int(v) for v in self.settings["size"].split())
-        self.collide = self.grid(grids["collide"], "collide")
-        self.decor = self.grid(grids["decor"], "decor")
+        collide = strip_blank_tail(grids["collide"])
+        top = self.height - len(collide)
+        self.collide = self.grid(collide, "collide", top)
+        self.decor = self.grid(strip_blank_tail(grids["decor"]), "decor", top)
 
-    def grid(self, rows, what):
-        if len(rows) > self.height:
-            raise ValueError("%s: %d rows, the map has %d" % (what, len(rows), self.height))
+    def grid(self, rows, what, top):
+        """The grid as the map's rows: the given rows from row top down, sky above, '.' after."""
+        if top < 0 or top + len(rows) > self.height:
+            raise ValueError("%s: %d rows from row %d, the map has %d" % (what, len(rows), top, self.height))
         for k, row in enumerate(rows):
             if len(row) > self.width:
                 raise ValueError("%s row %d is %d wide, the map %d" % (what, k, len(row), self.width))
-        rows = ["." * self.width] * (self.height - len(rows)) + [r.ljust(self.width, ".") for r in rows]
-        return [list(r) for r in rows]
+        full = ["." * self.width] * top + [r.ljust(self.width, ".") for r in rows]
+        full += ["." * self.width] * (self.height - len(full))
+        return [list(r) for r in full]
 
     def char(self, col, row):
         if 0 <= col < self.width and 0 <= row < self.height:
             return self.collide[row][col]
         return "#"
+
+
+def strip_blank_tail(rows):
+    while rows and not rows[-1].strip():
+        rows = rows[:-1]
+    return rows
 
 
 def solid(layout, col, row):
@@ -143,9 +154,10 @@ class Level:
             self.put("front", col, row, tile)
 
     def lay_objects(self):
-        """The player first, then every other object in reading order, then ladders and water."""
+        """The player first, then every other object from left to right (top to bottom within a
+        column), then ladders and water. Enemies are named e1, e2, ... and a1, a2, ... in that order."""
         found = [(r, c, ch) for r, row in enumerate(self.layout.collide) for c, ch in enumerate(row) if ch in OBJECTS]
-        found.sort(key=lambda item: (item[2] != "P", item[0], item[1]))
+        found.sort(key=lambda item: (item[2] != "P", item[1], item[0]))
         counts = {}
         for row, col, ch in found:
             kind, w, h, dx = OBJECTS[ch]

@@ -894,6 +894,10 @@ def tile_sheet():
             draw(cv, col)
             if row < SOLID_ROWS:
                 dark_edge(cv)
+            elif draw is back_wall_tile:
+                for y in range(16):
+                    for x in range(16):
+                        cv.put(x, y, shade(cv.get(x, y), 0.72))
             key = bytes(cv.data)
             if key in seen or not any(cv.data[3::4]):
                 raise AssertionError("tile %d is empty or repeats tile %s" % (row * 8 + col, seen.get(key)))
@@ -1106,37 +1110,78 @@ def level_select():
     return cv
 
 
+# The controls: the keys (or "MOUSE" / "LMB" for the mouse) and what they do.
 HELP_LINES = [
-    "A / D: MOVE LEFT AND RIGHT",
-    "W / S: CLIMB LADDERS",
-    "SPACE: JUMP",
-    "MOUSE: AIM THE BOW",
-    "HOLD LEFT BUTTON: DRAW THE BOW. RELEASE TO FIRE",
-    "1 2 3 4: CHOOSE A BOW",
-    "F: SEND OUT OR CALL BACK THE BIRD",
-    "ARROW KEYS: FLY THE BIRD",
-    "K: GIVE UP",
-    "ESCAPE: BACK TO THE MENU",
-    "TAKE THE CROWN, THEN RIDE HOME ON YOUR HORSE.",
+    (["A", "D"], "MOVE LEFT AND RIGHT"),
+    (["W", "S"], "CLIMB LADDERS"),
+    (["SPACE"], "JUMP"),
+    (["MOUSE"], "AIM THE BOW"),
+    (["LMB"], "HOLD TO DRAW THE BOW, RELEASE TO FIRE"),
+    (["1", "2", "3", "4"], "CHOOSE A BOW"),
+    (["F"], "SEND OUT OR CALL BACK THE BIRD"),
+    (["LEFT", "UP", "DOWN", "RIGHT"], "FLY THE BIRD"),
+    (["K"], "GIVE UP"),
+    (["ESC"], "BACK TO THE MENU"),
 ]
+ARROW_GLYPHS = {"LEFT": "<", "RIGHT": ">", "UP": "^", "DOWN": "v"}
+
+
+def key_cap(cv, x, y, label):
+    """A keyboard key 26 pixels high with its label; returns its width."""
+    text = ARROW_GLYPHS.get(label, label)
+    w = max(26, text_width(text, 2) + 12)
+    cv.rect(x + 1, y, w - 2, 26, rgb("3e3850"))
+    cv.rect(x, y + 1, w, 24, rgb("3e3850"))
+    cv.rect(x + 2, y + 2, w - 4, 18, rgb("e8e8f0"))
+    cv.rect(x + 2, y + 20, w - 4, 4, rgb("9a9aa6"))
+    if text in "<>^v":
+        arrow_glyph(cv, x + w // 2, y + 11, text)
+    else:
+        cv.text(x + (w - text_width(text, 2)) // 2, y + 4, text, rgb("2a2436"), 2)
+    return w
+
+
+def arrow_glyph(cv, cx, cy, which):
+    pts = {"<": [(-5, 0), (3, -6), (3, 6)], ">": [(5, 0), (-3, -6), (-3, 6)],
+           "^": [(0, -6), (-6, 3), (6, 3)], "v": [(0, 6), (-6, -3), (6, -3)]}[which]
+    cv.poly([(cx + dx, cy + dy) for dx, dy in pts], rgb("2a2436"))
+
+
+def mouse_picture(cv, x, y, left_button):
+    """A mouse 20 x 28, its left button lit when that is the control."""
+    cv.rect(x + 2, y, 16, 28, rgb("3e3850"))
+    cv.rect(x, y + 2, 20, 24, rgb("3e3850"))
+    cv.rect(x + 3, y + 3, 14, 22, rgb("e8e8f0"))
+    cv.rect(x + 3, y + 3, 6, 9, rgb("e06040") if left_button else rgb("c0c0c8"))
+    cv.rect(x + 10, y + 3, 1, 9, rgb("3e3850"))
+    cv.rect(x + 3, y + 12, 14, 1, rgb("3e3850"))
+    return 20
 
 
 def help_screen():
-    """800 x 600: the keyboard and mouse controls on parchment."""
+    """800 x 600: the keyboard and mouse controls on parchment, drawn as keys and a mouse."""
     cv = Canvas(800, 600)
     paper = rgb("ebdcb8")
     for by in range(0, 600, 4):
         for bx in range(0, 800, 4):
-            cv.rect(bx, by, 4, 4, shade(paper, 0.95 + 0.08 * hash_noise(bx, by, 77)))
+            cv.rect(bx, by, 4, 4, paper if hash_noise(bx, by, 77) < 0.93 else rgb("d4c098"))
     for k in range(8):
-        edge = shade(paper, 0.6 + 0.05 * k)
+        edge = rgb("9a6a3c") if k < 3 else rgb("c08a48") if k < 6 else rgb("d4c098")
         cv.rect(k, k, 800 - 2 * k, 1, edge)
         cv.rect(k, 599 - k, 800 - 2 * k, 1, edge)
         cv.rect(k, k, 1, 600 - 2 * k, edge)
         cv.rect(799 - k, k, 1, 600 - 2 * k, edge)
-    centred_text(cv, 14, "HOW TO PLAY", rgb("5a2a10"), 4)
-    for i, line in enumerate(HELP_LINES):
-        cv.text(40, 80 + 42 * i, line, rgb("3a2818"), 2)
+    centred_text(cv, 14, "HOW TO PLAY", rgb("5a1418"), 4)
+    for i, (keys, action) in enumerate(HELP_LINES):
+        y = 66 + 46 * i
+        x = 40
+        for key in keys:
+            if key in ("MOUSE", "LMB"):
+                x += mouse_picture(cv, x, y - 1, key == "LMB") + 6
+            else:
+                x += key_cap(cv, x, y, key) + 6
+        cv.text(300, y + 6, action, rgb("3a2618"), 2)
+    centred_text(cv, 540, "TAKE THE CROWN, THEN RIDE HOME ON YOUR HORSE.", rgb("5a1418"), 2)
     return cv
 
 
