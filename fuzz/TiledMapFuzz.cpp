@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,16 @@ const char* const SHARED_SET = R"(<?xml version="1.0"?>
 </tileset>
 )";
 
+std::filesystem::path folder;
+
+void removeAssets() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 void registerAssets() {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("talvesh-fuzz-" + std::to_string(::getpid()));
+  folder = std::filesystem::temp_directory_path() / ("talvesh-fuzz-" + std::to_string(::getpid()));
+  std::atexit(removeAssets);
   std::filesystem::create_directories(folder / "fuzz/sets");
   std::ofstream(folder / "fuzz/sets/shared.tsx", std::ios::binary) << SHARED_SET;
   lime::AssetRegistry::registerLibrary(
@@ -44,7 +52,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 // What a loaded map promises its readers; a broken promise stops the run as a crash.
-void checkMap(const flixel::addons::TiledMap& map) {
+static void checkMap(const flixel::addons::TiledMap& map) {
   if (!map.ok() && !(map.layers.empty() && map.tilesetArray.empty() && map.width == 0)) __builtin_trap();
   for (const auto& layer : map.layers) {
     const auto* tiles = dynamic_cast<const flixel::addons::TiledTileLayer*>(layer.get());

@@ -4,9 +4,9 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ clang pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-  libpugixml-dev nlohmann-json3-dev libpcre2-dev zlib1g-dev
+  libpugixml-dev nlohmann-json3-dev libpcre2-dev zlib1g-dev libzstd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev xvfb
 )

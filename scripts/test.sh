@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test twice: an optimised
-# build and one with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is missing, then builds and runs every test twice (an optimised
+# build and one with AddressSanitizer and UndefinedBehaviorSanitizer), then fuzzes
+# the level-map loader for a minute.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh" || exit 1
@@ -26,5 +27,10 @@ run_suite() {
 
 run_suite optimised "$root/build/test-release" -DCMAKE_BUILD_TYPE=Release
 run_suite sanitised "$root/build/test-asan" -DCMAKE_BUILD_TYPE=Debug -DTALVESH_SANITIZE=ON
+echo "== fuzzing the level-map loader"
+if ! "$root/scripts/fuzz.sh" 60; then
+  echo "== fuzzing FAILED"
+  status=1
+fi
 if [ $status -eq 0 ]; then echo "== all tests passed"; else echo "== some tests FAILED"; fi
 exit $status

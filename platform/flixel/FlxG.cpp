@@ -17,6 +17,8 @@ FlxSignalFrontEnd FlxG::signals;
 FlxBitmapCache FlxG::bitmap;
 FlxMouse FlxG::mouse;
 FlxSoundFrontEnd FlxG::sound;
+FlxKeyboard FlxG::keys;
+FlxGamepadManager FlxG::gamepads;
 std::unique_ptr<FlxObjectStore> FlxG::looseStore_;
 
 void FlxG::switchState(std::function<std::unique_ptr<FlxState>()> factory) {
@@ -42,6 +44,8 @@ void FlxG::reset() {
   sound.reset();
   signals.reset();
   mouse.reset();
+  keys.reset();
+  gamepads.reset();
   bitmap.reset();
   FlxClock::reset();
   random.resetInitialSeed();

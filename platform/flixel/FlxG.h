@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "flixel/FlxBitmapCache.h"
+#include "flixel/FlxGamepadManager.h"
+#include "flixel/FlxKeyboard.h"
 #include "flixel/FlxMouse.h"
 #include "flixel/FlxObjectStore.h"
 #include "flixel/FlxRandom.h"
@@ -13,8 +15,10 @@
 
 namespace flixel {
 
+class FlxBasic;
 class FlxCamera;
 class FlxGame;
+class FlxObject;
 class FlxState;
 
 // The engine's global services. FlxGame sets them up; reset() returns them all to
@@ -44,6 +48,9 @@ class FlxG {
   static FlxBitmapCache bitmap;
   static FlxMouse mouse;
   static FlxSoundFrontEnd sound;
+  // Input as of the current update step (FlxGame updates them at its start).
+  static FlxKeyboard keys;
+  static FlxGamepadManager gamepads;
 
   // Asks for a switch to the state `factory` makes; it happens at the start of the
   // next update step (a later request in the same step wins). Without a game the
@@ -58,8 +65,27 @@ class FlxG {
   }
   static FlxObjectStore& currentStore();
 
+  // Called with each pair of objects that overlap: (item of the first argument, item of the second).
+  using NotifyCallback = std::function<void(FlxObject*, FlxObject*)>;
+  // Decides whether an overlapping pair counts; FlxObject::separate makes it a collision.
+  using ProcessCallback = std::function<bool(FlxObject*, FlxObject*)>;
+  // Tests every object of `objectOrGroup1` against every object of `objectOrGroup2`
+  // (objects, groups and groups nested in them; null first: the current state; null
+  // second: the first against itself, each pair once). Members that do not exist,
+  // objects whose allowCollisions is NONE, and objects outside FlxG::worldBounds
+  // take no part. Two objects overlap when the hulls of their old (`last`) and new
+  // hitboxes do; a tile map overlaps where it has solid tiles. For each overlapping
+  // pair, `processCallback` (when given) decides whether it goes on; then
+  // `notifyCallback` (when given) is called. Returns true when any pair went through.
+  static bool overlap(FlxBasic* objectOrGroup1 = nullptr, FlxBasic* objectOrGroup2 = nullptr,
+                      const NotifyCallback& notifyCallback = nullptr, const ProcessCallback& processCallback = nullptr);
+  // overlap() with FlxObject::separate as the process callback.
+  static bool collide(FlxBasic* objectOrGroup1 = nullptr, FlxBasic* objectOrGroup2 = nullptr,
+                      const NotifyCallback& notifyCallback = nullptr);
+
   // Tears down the current state (when a game still exists) and returns every engine
-  // static to its start: timers, tweens, signals, bitmap cache, mouse, sounds, clock.
+  // static to its start: timers, tweens, signals, bitmap cache, mouse, keys, gamepads,
+  // sounds, clock.
   static void reset();
 
  private:

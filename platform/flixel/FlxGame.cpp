@@ -12,6 +12,7 @@
 #include "flixel/FlxTweenManager.h"
 #include "lime/Application.h"
 #include "lime/Event.h"
+#include "lime/Input.h"
 #include "lime/Log.h"
 #include "lime/Renderer.h"
 #include "openfl/Event.h"
@@ -65,11 +66,30 @@ void FlxGame::hookEvents() {
   app->onEvent.push_back([alive, this](const lime::Event& event) {
     if (const auto flag = alive.lock(); flag && *flag) handleEvent(event);
   });
+  catchUpInput(*app);
+}
+
+// Input that arrived before the game listened: pads already plugged in and a pointer
+// already over the window.
+void FlxGame::catchUpInput(lime::Application& app) {
+  for (const int instance : app.openGamepads()) {
+    lime::Event added;
+    added.type = lime::Event::Type::GamepadAdded;
+    added.instance = instance;
+    FlxG::gamepads.handleEvent(added);
+  }
+  lime::Event pointer;
+  pointer.type = lime::Event::Type::MouseMove;
+  if (app.window() != nullptr && lime::Input::pointerPosition(*app.window(), pointer.x, pointer.y)) {
+    FlxG::mouse.handleEvent(pointer);
+  }
 }
 
 void FlxGame::handleEvent(const lime::Event& event) {
   if (FlxG::game != this) return;
+  FlxG::keys.handleEvent(event);
   FlxG::mouse.handleEvent(event);
+  FlxG::gamepads.handleEvent(event);
 }
 
 std::unique_ptr<FlxState> FlxGame::buildState(const StateFactory& factory) {
@@ -113,7 +133,9 @@ void FlxGame::step() {
   if (!started_ || shutDown_) return;
   if (lime::Application* app = lime::Application::current()) app->pollEvents();
   if (requested_) switchState();
-  FlxG::mouse.updatePosition();
+  FlxG::keys.update();
+  FlxG::mouse.update();
+  FlxG::gamepads.update();
   FlxG::signals.preUpdate.dispatch();
   const double elapsed = FlxG::elapsed;
   FlxClock::advance(elapsed);

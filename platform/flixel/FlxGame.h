@@ -6,6 +6,7 @@
 #include "openfl/Sprite.h"
 
 namespace lime {
+class Application;
 struct Event;
 class Renderer;
 }  // namespace lime
@@ -38,8 +39,9 @@ class FlxGame : public openfl::Sprite {
   // Camera background, the state's members, then the mouse cursor.
   void render(lime::Renderer& renderer) override;
 
-  // One update step: events, a pending state switch, preUpdate, clock, timers,
-  // tweens, sounds, the state, the camera, postUpdate. Does nothing before start.
+  // One update step: events, a pending state switch, the keyboard, mouse and gamepad
+  // states, preUpdate, clock, timers, tweens, sounds, the state, the camera,
+  // postUpdate. Does nothing before start.
   void step();
   // Records a switch for the start of the next step (see FlxG::switchState).
   void requestSwitch(StateFactory factory);
@@ -57,6 +59,7 @@ class FlxGame : public openfl::Sprite {
  private:
   void start();
   void hookEvents();
+  void catchUpInput(lime::Application& app);
   void handleEvent(const lime::Event& event);
   void switchState();
   std::unique_ptr<FlxState> buildState(const StateFactory& factory);

@@ -29,7 +29,7 @@ class FlxGamepad {
   FlxGamepad& operator=(FlxGamepad&&) = delete;
 
   // The pad's number in the manager, 0 for the first one plugged in.
-  const int id;
+  const int id = 0;
   // Stick readings shorter than this (per axis or as a whole, see deadZoneMode) read 0.
   double deadZone = DEFAULT_DEAD_ZONE;
   FlxGamepadDeadZoneMode deadZoneMode = FlxGamepadDeadZoneMode::INDEPENDENT_AXES;

@@ -10,7 +10,6 @@ namespace {
 constexpr int RIGHT_CONTROL = 228;
 constexpr int RIGHT_WINDOWS = 231;
 constexpr int LEFT_OF_RIGHT = RIGHT_CONTROL - int(FlxKey::CONTROL);
-constexpr std::size_t QUEUE_ROOM = 64;
 
 // The slot of a platform key code; the right-hand modifiers share the left ones'.
 int slotOf(int code) { return code >= RIGHT_CONTROL && code <= RIGHT_WINDOWS ? code - LEFT_OF_RIGHT : code; }
@@ -18,11 +17,6 @@ int slotOf(int code) { return code >= RIGHT_CONTROL && code <= RIGHT_WINDOWS ? c
 bool inRange(int slot) { return slot >= 0 && slot < FlxKeyboard::KEY_SLOTS; }
 
 }  // namespace
-
-FlxKeyboard::FlxKeyboard() {
-  pending_.reserve(QUEUE_ROOM);
-  deferred_.reserve(QUEUE_ROOM);
-}
 
 bool FlxKeyboard::checkStatus(FlxKey key, FlxInputState state) const {
   if (key == FlxKey::ANY) {
@@ -47,16 +41,12 @@ bool FlxKeyboard::anyJustReleased(std::span<const FlxKey> keys) const {
 void FlxKeyboard::handleEvent(const lime::Event& event) {
   using Type = lime::Event::Type;
   if (!enabled || (event.type != Type::KeyDown && event.type != Type::KeyUp) || event.repeat) return;
-  pending_.push_back(event);
+  queue_.push(event);
 }
 
 void FlxKeyboard::update() {
   for (FlxInput& key : keys_) key.update();
-  deferred_.clear();
-  for (const lime::Event& event : pending_) {
-    if (!apply(event)) deferred_.push_back(event);
-  }
-  pending_.swap(deferred_);
+  queue_.process([this](const lime::Event& event, bool) { return apply(event); });
 }
 
 bool FlxKeyboard::apply(const lime::Event& event) {
@@ -68,8 +58,7 @@ bool FlxKeyboard::apply(const lime::Event& event) {
 
 void FlxKeyboard::reset() {
   for (FlxInput& key : keys_) key.reset();
-  pending_.clear();
-  deferred_.clear();
+  queue_.clear();
   enabled = true;
 }
 

@@ -1,16 +1,13 @@
 #pragma once
 #include <array>
 #include <span>
-#include <vector>
 
 #include "flixel/FlxInput.h"
+#include "flixel/FlxInputQueue.h"
 #include "flixel/FlxInputState.h"
 #include "flixel/FlxKey.h"
 #include "flixel/FlxKeyList.h"
-
-namespace lime {
-struct Event;
-}
+#include "lime/Event.h"
 
 namespace flixel {
 
@@ -23,7 +20,7 @@ namespace flixel {
 // JUST_PRESSED in that step and JUST_RELEASED in the next.
 class FlxKeyboard {
  public:
-  FlxKeyboard();
+  FlxKeyboard() = default;
   FlxKeyboard(const FlxKeyboard&) = delete;
   FlxKeyboard& operator=(const FlxKeyboard&) = delete;
   FlxKeyboard(FlxKeyboard&&) = delete;
@@ -60,8 +57,7 @@ class FlxKeyboard {
   bool apply(const lime::Event& event);
 
   std::array<FlxInput, KEY_SLOTS> keys_{};
-  std::vector<lime::Event> pending_;
-  std::vector<lime::Event> deferred_;
+  FlxInputQueue queue_{"keyboard"};
 };
 
 }  // namespace flixel

@@ -6,12 +6,16 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGraphic.h"
-#include "lime/Event.h"
+#include "lime/Input.h"
 #include "lime/Log.h"
 #include "lime/Renderer.h"
 
 namespace flixel {
 namespace {
+
+using Type = lime::Event::Type;
+
+constexpr int LEFT_BUTTON = 1;
 
 // A 9x13 arrow, '#' black outline, 'o' white fill.
 constexpr const char* ARROW[] = {
@@ -30,6 +34,10 @@ std::shared_ptr<openfl::BitmapData> arrowPixels() {
     }
   }
   return bitmap;
+}
+
+bool isLeftButton(const lime::Event& event) {
+  return (event.type == Type::MouseDown || event.type == Type::MouseUp) && event.button == LEFT_BUTTON;
 }
 
 }  // namespace
@@ -64,16 +72,37 @@ FlxGraphic* FlxMouse::cursor() {
 }
 
 void FlxMouse::handleEvent(const lime::Event& event) {
-  using Type = lime::Event::Type;
-  if (event.type != Type::MouseMove && event.type != Type::MouseDown && event.type != Type::MouseUp) return;
+  if (event.type == Type::MouseMove || isLeftButton(event)) queue_.push(event);
+}
+
+void FlxMouse::update() {
+  left_.update();
+  // Held-back clicks leave the position alone: the pointer has moved on since.
+  queue_.process([this](const lime::Event& event, bool fresh) {
+    if (fresh) takePosition(event);
+    return !isLeftButton(event) || applyButton(event);
+  });
+  const double lastX = x;
+  const double lastY = y;
+  updatePosition();
+  justMoved_ = tracked_ && (x != lastX || y != lastY);
+  tracked_ = true;
+  showSystemCursor();
+}
+
+void FlxMouse::takePosition(const lime::Event& event) {
   screenX = static_cast<int>(std::floor(event.x));
   screenY = static_cast<int>(std::floor(event.y));
 }
 
+bool FlxMouse::applyButton(const lime::Event& event) {
+  return event.type == Type::MouseDown ? left_.press() : left_.release();
+}
+
 void FlxMouse::updatePosition() {
   const FlxPoint world = getWorldPosition();
-  x = world.x;
-  y = world.y;
+  x = std::floor(world.x);
+  y = std::floor(world.y);
 }
 
 FlxPoint FlxMouse::getWorldPosition(const FlxCamera* camera) const {
@@ -82,8 +111,11 @@ FlxPoint FlxMouse::getWorldPosition(const FlxCamera* camera) const {
   return camera->screenToWorld(getScreenPosition());
 }
 
+void FlxMouse::showSystemCursor() const { lime::Input::showSystemCursor(useSystemCursor && visible); }
+
 void FlxMouse::draw(lime::Renderer& renderer) {
-  if (!visible) return;
+  showSystemCursor();
+  if (!visible || useSystemCursor) return;
   FlxGraphic* picture = cursor();
   lime::Texture* texture = picture->texture(renderer);
   if (texture == nullptr) return;
@@ -95,10 +127,15 @@ void FlxMouse::draw(lime::Renderer& renderer) {
 void FlxMouse::reset() {
   unload();
   visible = true;
+  useSystemCursor = false;
   screenX = 0;
   screenY = 0;
   x = 0;
   y = 0;
+  left_.reset();
+  justMoved_ = false;
+  tracked_ = false;
+  queue_.clear();
 }
 
 }  // namespace flixel

@@ -55,6 +55,25 @@ class FlxObject : public FlxBasic {
   bool justTouched(int direction) const { return isTouching(direction) && (wasTouching & direction) == 0; }
   FlxRect hitbox() const { return {x, y, width, height}; }
 
+  // Collision: pushes the two objects apart along x, then along y, from their
+  // movement since `last`, for FlxG::overlap's process callback. An immovable object
+  // stays put; a movable one takes the other's velocity on the axis that hit, less
+  // its own times `elasticity`, so hitting a wall or floor zeroes it. The sides that
+  // met are added to `touching`. A tile map stands for its solid tiles. Returns true
+  // when either axis separated anything.
+  static bool separate(FlxObject* object1, FlxObject* object2);
+  static bool separateX(FlxObject* object1, FlxObject* object2);
+  static bool separateY(FlxObject* object1, FlxObject* object2);
+  // How far object1 has moved into object2 along the axis this step, in pixels
+  // (positive: object1 came from the left / from above), or 0 when their movement
+  // hulls do not meet, they moved alike, a side's allowCollisions forbids it, or the
+  // overlap exceeds both movements plus SEPARATE_BIAS (with `checkMaxOverlap`). Sets
+  // the sides that met in `touching`.
+  static double computeOverlapX(FlxObject* object1, FlxObject* object2, bool checkMaxOverlap = true);
+  static double computeOverlapY(FlxObject* object1, FlxObject* object2, bool checkMaxOverlap = true);
+  // Pixels of overlap beyond one step's movement that separation still resolves.
+  static inline double SEPARATE_BIAS = 4;
+
   double x = 0;
   double y = 0;
   double width = 0;

@@ -97,8 +97,12 @@ Event translateAxis(const SDL_ControllerAxisEvent& a) {
 std::optional<Event> reportUnmapped(int deviceIndex) {
   if (SDL_IsGameController(deviceIndex)) return std::nullopt;
   const char* name = SDL_JoystickNameForIndex(deviceIndex);
+  // Shown as mapping lines name it: without the name checksum in bytes 2 and 3.
+  SDL_JoystickGUID id = SDL_JoystickGetDeviceGUID(deviceIndex);
+  id.data[2] = 0;
+  id.data[3] = 0;
   char guid[33] = {};
-  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(deviceIndex), guid, sizeof guid);
+  SDL_JoystickGetGUIDString(id, guid, sizeof guid);
   trace("lime/Application", __LINE__,
         std::string("Ignoring the controller \"") + (name ? name : "?") + "\" (" + guid +
             "): SDL has no mapping for it; SDL_GAMECONTROLLERCONFIG can add one.");

@@ -38,6 +38,16 @@ Sint16 rawAxis(GamepadAxis axis, double value) {
   return static_cast<Sint16>(std::lround(raw));
 }
 
+// Mapping lines name a device without the checksum of its name that SDL keeps in
+// bytes 2 and 3 of the GUID.
+std::string mappingGuid(SDL_JoystickGUID guid) {
+  guid.data[2] = 0;
+  guid.data[3] = 0;
+  char text[33] = {};
+  SDL_JoystickGetGUIDString(guid, text, sizeof text);
+  return text;
+}
+
 }  // namespace
 
 VirtualGamepad::VirtualGamepad(const std::string& name, bool mapped) {
@@ -47,9 +57,7 @@ VirtualGamepad::VirtualGamepad(const std::string& name, bool mapped) {
     trace("lime/VirtualGamepad", __LINE__, std::string("Cannot attach a virtual gamepad: ") + SDL_GetError());
     return;
   }
-  char text[33] = {};
-  SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), text, sizeof text);
-  guid_ = text;
+  guid_ = mappingGuid(SDL_JoystickGetDeviceGUID(index));
   instance_ = SDL_JoystickGetDeviceInstanceID(index);
   joystick_ = SDL_JoystickOpen(index);
   if (joystick_ == nullptr) {

@@ -28,7 +28,8 @@ class VirtualGamepad {
   bool attached() const { return joystick_ != nullptr; }
   // SDL's id of the device: the `instance` of the application's gamepad events.
   int instance() const { return instance_; }
-  // SDL's GUID of the device as text, the first field of an SDL_GAMECONTROLLERCONFIG line.
+  // SDL's GUID of the device as text, in the form that starts an SDL_GAMECONTROLLERCONFIG
+  // line for it.
   const std::string& guid() const { return guid_; }
 
   void setButton(GamepadButton button, bool down);

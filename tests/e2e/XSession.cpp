@@ -6,7 +6,9 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -41,6 +43,13 @@ Window search(Display* d, Window w, const std::string& title) {
   return found;
 }
 
+bool holdsDisplay(int number, pid_t server) {
+  std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
+  long owner = 0;
+  lock >> owner;
+  return owner == static_cast<long>(server);
+}
+
 }  // namespace
 
 XSession::XSession() {
@@ -57,6 +66,12 @@ XSession::XSession() {
       if (!server_->running()) break;
       connection_ = XOpenDisplay(display_.c_str());
     }
+    // Sessions started at once can pick the same number: the server that loses exits,
+    // and its client would reach the winner's. The lock file names the server holding it.
+    if (connection_ != nullptr && !holdsDisplay(n, server_->pid())) {
+      XCloseDisplay(dpy(connection_));
+      connection_ = nullptr;
+    }
   }
   if (connection_ == nullptr) throw std::runtime_error("could not start Xvfb");
   XSetErrorHandler(ignoreErrors);
@@ -64,6 +79,12 @@ XSession::XSession() {
 
 XSession::~XSession() {
   if (connection_ != nullptr) XCloseDisplay(dpy(connection_));
+  // Asked to end, Xvfb removes its lock file and socket; killed, it leaves them and the
+  // display number stays taken.
+  if (server_ && server_->running()) {
+    ::kill(server_->pid(), SIGTERM);
+    server_->wait(5);
+  }
   server_.reset();
 }
 
