@@ -137,9 +137,13 @@ void Renderer::draw(const Texture& texture, const FRect& src, const FRect& dst, 
 }
 
 void Renderer::fillRect(const FRect& rect, std::uint32_t argb) {
+  // An opaque fill needs no blending, which the software renderer does pixel by pixel.
+  const bool opaque = (argb >> 24) == 0xFF;
+  if (opaque) SDL_SetRenderDrawBlendMode(sdl(handle_), SDL_BLENDMODE_NONE);
   setDrawColor(sdl(handle_), argb);
   const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRectF(sdl(handle_), &area);
+  if (opaque) SDL_SetRenderDrawBlendMode(sdl(handle_), SDL_BLENDMODE_BLEND);
 }
 
 void Renderer::present() {
