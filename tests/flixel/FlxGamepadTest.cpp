@@ -32,9 +32,7 @@ using lime::GamepadButton;
 using lime::VirtualGamepad;
 using testsupport::Harness;
 
-struct BackgroundGamepads {
-  BackgroundGamepads() { testsupport::allowBackgroundGamepadEvents(); }
-};
+using testsupport::BackgroundGamepads;
 
 class FlxGamepadTest : public testing::Test {
  protected:

@@ -38,9 +38,7 @@ using tovrel::Controls;
 constexpr double STEP = 1.0 / 60;
 constexpr std::uint32_t GREEN = 0x00FF00;
 
-struct BackgroundGamepads {
-  BackgroundGamepads() { testsupport::allowBackgroundGamepadEvents(); }
-};
+using testsupport::BackgroundGamepads;
 
 // The state the program starts with; the game never resets it, each test does.
 void resetControls() {

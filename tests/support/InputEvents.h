@@ -41,4 +41,10 @@ inline void sendMouseButton(bool down, int button = 1) {
 // headless window never has the focus. Call before SDL starts (before the Harness).
 inline void allowBackgroundGamepadEvents() { setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1); }
 
+// Allows background gamepad events for as long as it lives; a member placed before
+// the Harness makes them reach the engine from its first step.
+struct BackgroundGamepads {
+  BackgroundGamepads() { allowBackgroundGamepadEvents(); }
+};
+
 }  // namespace testsupport
