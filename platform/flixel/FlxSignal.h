@@ -5,7 +5,9 @@
 
 namespace flixel {
 
-// A list of listeners called in the order they were added.
+// A list of listeners called in the order they were added. Dispatching allocates
+// nothing: listeners added during a dispatch wait for the next one, and listeners
+// removed during a dispatch are skipped at once and dropped when it ends.
 template <typename... Args>
 class FlxTypedSignal {
  public:
@@ -13,28 +15,36 @@ class FlxTypedSignal {
   using Handle = std::size_t;
 
   // Adds a listener and returns a handle for remove().
-  Handle add(Listener listener) {
-    listeners_.push_back({++next_, std::move(listener), false});
-    return next_;
-  }
+  Handle add(Listener listener) { return insert(std::move(listener), false); }
   // Adds a listener that is removed after its first call.
-  Handle addOnce(Listener listener) {
-    listeners_.push_back({++next_, std::move(listener), true});
-    return next_;
-  }
+  Handle addOnce(Listener listener) { return insert(std::move(listener), true); }
   void remove(Handle handle) {
-    std::erase_if(listeners_, [handle](const Slot& s) { return s.handle == handle; });
-  }
-  void removeAll() { listeners_.clear(); }
-  std::size_t size() const { return listeners_.size(); }
-
-  // Listeners added during dispatch wait for the next dispatch.
-  void dispatch(Args... args) {
-    const auto snapshot = listeners_;
-    for (const Slot& s : snapshot) {
-      if (s.once) remove(s.handle);
-      s.fn(args...);
+    for (Slot& s : listeners_) {
+      if (s.handle == handle) s.removed = true;
     }
+    if (depth_ == 0) compact();
+  }
+  void removeAll() {
+    for (Slot& s : listeners_) s.removed = true;
+    if (depth_ == 0) compact();
+  }
+  std::size_t size() const {
+    std::size_t live = 0;
+    for (const Slot& s : listeners_) live += s.removed ? 0 : 1;
+    return live;
+  }
+
+  void dispatch(Args... args) {
+    ++depth_;
+    const std::size_t count = listeners_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+      if (listeners_[i].removed) continue;
+      if (listeners_[i].once) listeners_[i].removed = true;
+      // A copy, so that a listener adding others cannot move the one that runs.
+      const Listener fn = listeners_[i].fn;
+      fn(args...);
+    }
+    if (--depth_ == 0) compact();
   }
 
  private:
@@ -42,9 +52,19 @@ class FlxTypedSignal {
     Handle handle;
     Listener fn;
     bool once;
+    bool removed;
   };
+  Handle insert(Listener listener, bool once) {
+    listeners_.push_back({++next_, std::move(listener), once, false});
+    return next_;
+  }
+  void compact() {
+    std::erase_if(listeners_, [](const Slot& s) { return s.removed; });
+  }
+
   std::vector<Slot> listeners_;
   Handle next_ = 0;
+  int depth_ = 0;
 };
 
 using FlxSignal = FlxTypedSignal<>;
