@@ -30,6 +30,7 @@ if ! "$cxx" -fsanitize=fuzzer,address "$probe/probe.cpp" -o "$probe/probe" 2>"$p
   exit 2
 fi
 
+mkdir -p "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_C_COMPILER="$cc" -DTALVESH_FUZZ=ON -DTALVESH_TESTS=OFF >"$build.cmake.log" 2>&1 ||
   { cat "$build.cmake.log"; exit 1; }

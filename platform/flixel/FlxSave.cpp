@@ -84,8 +84,18 @@ void FlxSave::read() {
   }
   std::ifstream in(file_, std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
-  if (parsed.is_discarded()) discard("not JSON");
+  // Writing and comparing JSON recurse once per level, so a deep file is refused here.
+  bool tooDeep = false;
+  const nlohmann::json::parser_callback_t limitDepth = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
+                                                                  nlohmann::json&) {
+    const bool opens = event == nlohmann::json::parse_event_t::object_start ||
+                       event == nlohmann::json::parse_event_t::array_start;
+    if (opens && depth >= MAX_DEPTH) tooDeep = true;
+    return !tooDeep;
+  };
+  nlohmann::json parsed = nlohmann::json::parse(text, limitDepth, false);
+  if (tooDeep) discard("nested deeper than " + std::to_string(MAX_DEPTH) + " levels");
+  else if (parsed.is_discarded()) discard("not JSON");
   else if (!parsed.is_object()) discard("not a JSON object");
   else data = std::move(parsed);
 }

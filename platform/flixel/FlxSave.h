@@ -9,11 +9,13 @@ namespace flixel {
 // A named save: a JSON object kept in <user directory>/<name>.json, where the user
 // directory is lime::System::userDirectory(company, file) of the current application's
 // meta entries "company" and "file" ("Drennow" and "Talvesh" when missing). A file
-// that is not a JSON object, or is larger than MAX_BYTES, logs one line and is read
-// as an empty object; the next flush() rewrites it.
+// that is not a JSON object, is larger than MAX_BYTES or nests deeper than MAX_DEPTH,
+// logs one line and is read as an empty object; the next flush() rewrites it.
 class FlxSave {
  public:
   static constexpr std::uintmax_t MAX_BYTES = 1024 * 1024;
+  // Objects and arrays inside one another, the outer object counting as the first.
+  static constexpr int MAX_DEPTH = 64;
 
   // Opens the save `name` (letters, digits, '_', '-', '.'; not starting with '.') and
   // reads it. `path` is a sub-folder of the user directory (same characters, '/' also

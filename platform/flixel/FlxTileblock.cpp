@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
@@ -38,8 +39,8 @@ FlxTileblock& FlxTileblock::loadTiles(const std::string& tileGraphic, int tileWi
   tileHeight_ = std::max(frameHeight, 1);
   setSize(blockWidth_, blockHeight_);
   offset.set(0, 0);
-  widthInTiles = (blockWidth_ + tileWidth_ - 1) / tileWidth_;
-  heightInTiles = (blockHeight_ + tileHeight_ - 1) / tileHeight_;
+  widthInTiles = int((std::int64_t(blockWidth_) + tileWidth_ - 1) / tileWidth_);
+  heightInTiles = int((std::int64_t(blockHeight_) + tileHeight_ - 1) / tileHeight_);
   if (std::size_t(widthInTiles) * std::size_t(heightInTiles) > MAX_CELLS) {
     lime::trace("flixel/FlxTileblock", __LINE__, "A tile block of " + std::to_string(widthInTiles) + "x" +
                                                       std::to_string(heightInTiles) + " tiles is too large.");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
@@ -118,8 +119,8 @@ void FlxTilemap::buildChunks() {
   clearChunks();
   chunkTilesX_ = std::max(1, CHUNK_SIZE / tileWidth);
   chunkTilesY_ = std::max(1, CHUNK_SIZE / tileHeight);
-  chunksAcross_ = (widthInTiles + chunkTilesX_ - 1) / chunkTilesX_;
-  chunksDown_ = (heightInTiles + chunkTilesY_ - 1) / chunkTilesY_;
+  chunksAcross_ = int((std::int64_t(widthInTiles) + chunkTilesX_ - 1) / chunkTilesX_);
+  chunksDown_ = int((std::int64_t(heightInTiles) + chunkTilesY_ - 1) / chunkTilesY_);
   double pixels = 0;
   for (int cy = 0; cy < chunksDown_; ++cy) {
     for (int cx = 0; cx < chunksAcross_; ++cx) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 #include "lime/Log.h"
 
@@ -14,13 +15,27 @@ namespace {
 
 constexpr Uint32 SDL_SYSTEMS = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_TIMER;
 
-// Listeners added while a list runs are called in the same run. Each is called
-// through a copy, so a listener that adds another cannot move itself away.
+// Puts a listener back into the slot it was taken from, unless the slot has gone.
+template <typename Listener>
+void putBack(std::vector<Listener>& listeners, std::size_t index, Listener& listener) {
+  if (index < listeners.size() && !listeners[index]) listeners[index] = std::move(listener);
+}
+
+// Listeners added while a list runs are called in the same run. Each runs moved out
+// of its slot, so a listener that adds another cannot move itself away; a move, unlike
+// a copy, allocates nothing. An empty slot is a listener running further up the stack.
 template <typename Listener, typename... Args>
 void callEach(std::vector<Listener>& listeners, const bool& stop, Args&&... args) {
   for (std::size_t i = 0; i < listeners.size() && !stop; ++i) {
-    const Listener listener = listeners[i];
-    listener(args...);
+    if (!listeners[i]) continue;
+    Listener listener = std::exchange(listeners[i], nullptr);
+    try {
+      listener(args...);
+    } catch (...) {
+      putBack(listeners, i, listener);
+      throw;
+    }
+    putBack(listeners, i, listener);
   }
 }
 

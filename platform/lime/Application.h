@@ -61,6 +61,8 @@ class Application {
   // first, for a listener that starts after their GamepadAdded events went by.
   std::vector<int> openGamepads() const;
 
+  // Listener lists, called in order. While a listener runs, its own slot holds an empty
+  // function (it is put back when the call returns), so nothing is copied per call.
   std::vector<std::function<void(const Event&)>> onEvent;
   std::vector<std::function<void(double deltaMs)>> onUpdate;
   std::vector<std::function<void(Renderer&)>> onRender;

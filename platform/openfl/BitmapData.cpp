@@ -46,6 +46,12 @@ std::uint32_t blendOver(std::uint32_t src, std::uint32_t dst) {
 
 bool validSide(int side) { return side >= 0 && side <= lime::MAX_IMAGE_SIDE; }
 
+// A rectangle edge rounded to a whole pixel, wherever it lies; NaN counts as 0.
+long wholeEdge(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<long>(std::clamp(std::round(value), -1e15, 1e15));
+}
+
 }  // namespace
 
 BitmapData::BitmapData(int width, int height, bool transparent, std::uint32_t fillColor) : transparent_(transparent) {
@@ -116,16 +122,21 @@ void BitmapData::colorTransform(const Rectangle& rect, const ColorTransform& tra
   ++version_;
 }
 
+// Each edge is kept within `from` before it narrows to int, so a far-off move gives an
+// empty span rather than a wrapped one.
 BitmapData::Span BitmapData::landing(const Span& from, long dx, long dy) const {
-  return {static_cast<int>(std::max<long>(from.x0, -dx)), static_cast<int>(std::max<long>(from.y0, -dy)),
-          static_cast<int>(std::min<long>(from.x1, width_ - dx)), static_cast<int>(std::min<long>(from.y1, height_ - dy))};
+  const auto inside = [](long edge, int lowest, int highest) {
+    return static_cast<int>(std::clamp<long>(edge, lowest, highest));
+  };
+  return {inside(-dx, from.x0, from.x1), inside(-dy, from.y0, from.y1), inside(width_ - dx, from.x0, from.x1),
+          inside(height_ - dy, from.y0, from.y1)};
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, int destX, int destY,
                             bool mergeAlpha) {
   const Span from = source.clip(sourceRect);
-  const long dx = static_cast<long>(destX) - from.x0;
-  const long dy = static_cast<long>(destY) - from.y0;
+  const long dx = static_cast<long>(destX) - wholeEdge(sourceRect.x);
+  const long dy = static_cast<long>(destY) - wholeEdge(sourceRect.y);
   const Span s = landing(from, dx, dy);
   if (s.empty()) return;
   // Copying within one picture reads from a snapshot, so overlapping areas stay right.

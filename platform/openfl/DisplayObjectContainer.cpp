@@ -8,6 +8,7 @@
 namespace openfl {
 
 DisplayObjectContainer::~DisplayObjectContainer() {
+  *alive_ = false;
   // Children go first, while their parent pointer still names a whole container.
   while (!children_.empty()) children_.pop_back();
 }
@@ -65,8 +66,9 @@ void DisplayObjectContainer::announce(DisplayObject& object, const char* type) {
 }
 
 void DisplayObjectContainer::enterFrame(double deltaMs) {
+  const std::shared_ptr<bool> alive = alive_;  // listeners below may free this container
   DisplayObject::enterFrame(deltaMs);
-  for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->enterFrame(deltaMs);
+  for (std::size_t i = 0; *alive && i < children_.size(); ++i) children_[i]->enterFrame(deltaMs);
 }
 
 void DisplayObjectContainer::render(lime::Renderer& renderer) {

@@ -36,6 +36,8 @@ class DisplayObjectContainer : public DisplayObject {
   std::unique_ptr<DisplayObject> detach(DisplayObject* child);
 
   std::vector<std::unique_ptr<DisplayObject>> children_;
+  // Lets enterFrame notice that a listener has freed this container.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace openfl

@@ -31,6 +31,11 @@ void writeText(const fs::path& file, const std::string& text) {
 
 std::string oversized() { return "{\"pad\": \"" + std::string(FlxSave::MAX_BYTES, 'x') + "\"}"; }
 
+// An object whose one value is nested `depth` arrays deep (small enough in bytes to be read).
+std::string deeplyNested(std::size_t depth) {
+  return "{\"deep\": " + std::string(depth, '[') + std::string(depth, ']') + "}";
+}
+
 // Each test gets a fresh XDG_DATA_HOME, so saves land in a folder of its own.
 class FlxSaveTest : public ::testing::Test {
  protected:
@@ -105,7 +110,7 @@ TEST_F(FlxSaveTest, UnsafeNamesAreRefused) {
 
 TEST_F(FlxSaveTest, CorruptFilesAreIgnoredAndRewrittenByTheNextFlush) {
   for (const std::string& text : {std::string("{\"volume\": "), std::string("[1, 2]"), std::string("\"text\""),
-                                  std::string(""), oversized()}) {
+                                  std::string(""), oversized(), deeplyNested(200000)}) {
     writeText(folder() / "slot.json", text);
     FlxSave save;
     testing::internal::CaptureStdout();

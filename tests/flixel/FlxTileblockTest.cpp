@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,23 @@ TEST_F(FlxTileblockTest, TheLastCellIsCutAtTheBlocksEdge) {
   EXPECT_EQ(h.pixel(10 + 300, 50), BLACK);
   EXPECT_EQ(h.pixel(100, 20 + 99), RED);
   EXPECT_EQ(h.pixel(100, 20 + 100), BLACK);
+}
+
+TEST_F(FlxTileblockTest, TileCountsOfABlockNearTheLargestSizeDoNotOverflow) {
+  constexpr int LARGEST = std::numeric_limits<int>::max();
+  const struct {
+    int width, height, widthInTiles, heightInTiles;
+  } cases[] = {
+      {LARGEST, 0, LARGEST / 256 + 1, 0},
+      {0, LARGEST, 0, LARGEST / 116 + 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    FlxTileblock* block = addBlock(0, 0, c.width, c.height, "test/band.png", 256, 116);
+    EXPECT_EQ(block->widthInTiles, c.widthInTiles);
+    EXPECT_EQ(block->heightInTiles, c.heightInTiles);
+    h.draw();
+  }
 }
 
 TEST_F(FlxTileblockTest, EmptiesLeaveSomeCellsBlankAtRandom) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,24 @@ TEST_F(FlxTilemapTest, FollowSetsTheCameraBoundsAndTheWorldBounds) {
   EXPECT_EQ(FlxG::worldBounds, flixel::FlxRect(32, 16, 960, 800));
   EXPECT_EQ(FlxG::camera->minScrollX, 32 + 32);
   EXPECT_EQ(FlxG::camera->maxScrollY, 16 + 800 - 32);
+}
+
+TEST_F(FlxTilemapTest, AMapOfNoCellsWithTheLargestSideLoadsEmpty) {
+  constexpr int LARGEST = std::numeric_limits<int>::max();
+  const struct {
+    int columns, rows;
+  } cases[] = {{LARGEST, 0}, {0, LARGEST}};
+  flixel::FlxObject mover;
+  mover.setSize(8, 8);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    FlxTilemap* map = addMap({}, c.columns, c.rows);
+    EXPECT_EQ(map->widthInTiles, c.columns);
+    EXPECT_EQ(map->heightInTiles, c.rows);
+    EXPECT_EQ(map->totalTiles, 0);
+    EXPECT_FALSE(map->overlapsWithCallback(&mover));
+    h.draw();
+  }
 }
 
 TEST_F(FlxTilemapTest, BadInputIsLoggedAndNeverFatal) {

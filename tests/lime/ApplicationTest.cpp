@@ -2,11 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "lime/ScopedEnv.h"
+#include "lime/VirtualGamepad.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+// Counts every C++ allocation of this test program while `counting` is on.
+void* operator new(std::size_t size) {
+  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -78,6 +97,33 @@ TEST(Application, ListenersAddedWhileUpdatingRunInTheSameTurn) {
   app.onRender.push_back([&](lime::Renderer&) { app.quit(0); });
   EXPECT_EQ(app.exec(), 0);
   EXPECT_EQ(added, 1);
+}
+
+// Listeners that share state with their owner (as the preloader's and the engine's
+// hooks do) are too big for std::function to keep inline; calling them each turn
+// must not copy them.
+TEST(Application, TurnsOfTheMainLoopAllocateNothing) {
+  const testing_support::ScopedEnv background("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1");
+  lime::Application app;
+  app.createWindow(HIDDEN);
+  lime::VirtualGamepad pad;
+  ASSERT_TRUE(pad.attached());
+  const auto shared = std::make_shared<int>(0);
+  int turns = 0, events = 0;
+  app.onEvent.push_back([shared, &events](const lime::Event& e) {
+    events += e.type == lime::Event::Type::GamepadAxis ? 1 : 0;
+  });
+  app.onUpdate.push_back([shared, &turns, &pad](double) {
+    pad.setAxis(lime::GamepadAxis::LEFT_X, turns % 2 == 0 ? 1 : -1);  // an event for the next turn
+    counting = ++turns > 10;
+  });
+  app.onRender.push_back([shared, &app, &turns](lime::Renderer&) {
+    if (turns == 30) app.quit(0);
+  });
+  app.exec();
+  counting = false;
+  EXPECT_EQ(allocations.load(), 0);
+  EXPECT_GE(events, 19) << "every counted turn had a gamepad event to hand out";
 }
 
 TEST(Application, CreateWindowThrowsWhenSdlCannotStartVideo) {

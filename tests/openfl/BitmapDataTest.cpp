@@ -158,6 +158,34 @@ TEST(BitmapData, CopyPixelsClipsBothPictures) {
   EXPECT_EQ(shape(target, 0), "..##\n....\n#...\n");
 }
 
+// The source rectangle's own top-left lands on the destination point, even where it
+// hangs off the source; nothing is read or written outside either picture.
+TEST(BitmapData, CopyPixelsPutsTheRectanglesCornerOnTheDestination) {
+  struct Case {
+    Rectangle from;
+    int destX;
+    int destY;
+    std::vector<std::uint32_t> row;
+  };
+  const std::uint32_t a = 0xFF000001, b = 0xFF000002, c = 0xFF000003;
+  const Case cases[] = {
+      {{0, 0, 3, 1}, 1, 0, {0, a, b, c}},
+      {{-1, 0, 3, 1}, 0, 0, {0, a, b, 0}},
+      {{-2, -1, 5, 2}, 0, -1, {0, 0, a, b}},
+      {{1, 0, 5, 1}, 0, 0, {b, c, 0, 0}},
+      {{0, 0, 3, 1}, std::numeric_limits<int>::min(), 0, {0, 0, 0, 0}},
+      {{0, 0, 3, 1}, 0, std::numeric_limits<int>::min(), {0, 0, 0, 0}},
+      {{0, 0, 3, 1}, std::numeric_limits<int>::max(), 0, {0, 0, 0, 0}},
+  };
+  BitmapData source(3, 1, true, 0);
+  for (int x = 0; x < 3; ++x) source.setPixel32(x, 0, 0xFF000001 + static_cast<std::uint32_t>(x));
+  for (const Case& k : cases) {
+    BitmapData target(4, 1, true, 0);
+    target.copyPixels(source, k.from, k.destX, k.destY);
+    EXPECT_EQ(target.pixels(), k.row) << k.from.x << "," << k.from.y << " to " << k.destX << "," << k.destY;
+  }
+}
+
 TEST(BitmapData, CopyPixelsWithinOnePictureReadsTheOldPixels) {
   BitmapData strip(4, 1, true, 0);
   strip.setPixel32(0, 0, 0xFF000001);

@@ -198,6 +198,35 @@ TEST_F(Frame, EnterFrameDispatchesToListeners) {
   EXPECT_EQ(frames, 2);
 }
 
+// An "enterFrame" listener may free its own sprite or an ancestor of it (by dropping
+// what removeChild hands back); the walk stops inside what was freed.
+TEST_F(Frame, AnEnterFrameListenerMayFreeItsSpriteOrItsParent) {
+  struct Case {
+    bool listenerOnChild;  // else on the parent, which it frees
+    std::vector<std::string> log;
+  };
+  const Case cases[] = {
+      {false, {"parent:frame 16", "parent:removedFromStage", "child:removedFromStage", "parent:deleted",
+               "child:deleted"}},
+      {true, {"parent:frame 16", "child:frame 16", "parent:removedFromStage", "child:removedFromStage",
+              "parent:deleted", "child:deleted"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> log;
+    openfl::Stage stage(&window);
+    auto* parent = new Probe("parent", log);
+    auto* child = new Probe("child", log);
+    stage.addChild(parent);
+    parent->addChild(child);
+    Sprite* const listening = c.listenerOnChild ? static_cast<Sprite*>(child) : parent;
+    listening->addEventListener(Event::ENTER_FRAME, [&stage, parent](Event&) { stage.removeChild(parent); });
+    log.clear();
+    stage.enterFrame(16);
+    EXPECT_EQ(log, c.log);
+    EXPECT_EQ(stage.numChildren(), 1) << "only the root clip is left";
+  }
+}
+
 TEST_F(Frame, TheStageHoldsLibCurrentAndTheWindowsSizeAndColour) {
   {
     openfl::Stage stage(&window);
