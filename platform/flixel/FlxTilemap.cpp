@@ -207,21 +207,29 @@ void FlxTilemap::draw() {
   if (camera == nullptr || alpha <= 0 || totalTiles == 0) return;
   const double left = x - camera->scroll.x * scrollFactor.x;
   const double top = y - camera->scroll.y * scrollFactor.y;
-  if (chunked_) {
-    drawChunks(*camera, left, top);
-  } else if (graphic() != nullptr) {
-    drawTiles(*camera, left, top);
-  }
-}
-
-void FlxTilemap::drawChunks(FlxCamera& camera, double left, double top) {
   lime::DrawOptions options;
   options.tint = color & 0xFFFFFF;
   options.alpha = float(std::min(alpha, 1.0));
+  if (chunked_) {
+    drawChunks(*camera, left, top, options);
+  } else if (graphic() != nullptr) {
+    drawTiles(*camera, left, top, options);
+  }
+}
+
+// The columns and rows of cells (cellWidth x cellHeight pixels, `across` x `down` of
+// them, the first at left/top) that lie in the camera's view.
+std::pair<FlxTilemap::Range, FlxTilemap::Range> FlxTilemap::inView(const FlxCamera& camera, double left, double top,
+                                                                   int cellWidth, int cellHeight, int across,
+                                                                   int down) {
   const double mx = camera.viewMarginX();
   const double my = camera.viewMarginY();
-  const Range columns = span(mx, camera.width - mx, left, chunkTilesX_ * tileWidth, chunksAcross_);
-  const Range rows = span(my, camera.height - my, top, chunkTilesY_ * tileHeight, chunksDown_);
+  return {span(mx, camera.width - mx, left, cellWidth, across), span(my, camera.height - my, top, cellHeight, down)};
+}
+
+void FlxTilemap::drawChunks(FlxCamera& camera, double left, double top, const lime::DrawOptions& options) {
+  const auto [columns, rows] =
+      inView(camera, left, top, chunkTilesX_ * tileWidth, chunkTilesY_ * tileHeight, chunksAcross_, chunksDown_);
   for (int cy = rows.first; cy <= rows.last; ++cy) {
     for (int cx = columns.first; cx <= columns.last; ++cx) {
       FlxGraphic* chunk = chunks_[std::size_t(cy) * chunksAcross_ + cx].get();
@@ -233,14 +241,8 @@ void FlxTilemap::drawChunks(FlxCamera& camera, double left, double top) {
   }
 }
 
-void FlxTilemap::drawTiles(FlxCamera& camera, double left, double top) {
-  lime::DrawOptions options;
-  options.tint = color & 0xFFFFFF;
-  options.alpha = float(std::min(alpha, 1.0));
-  const double mx = camera.viewMarginX();
-  const double my = camera.viewMarginY();
-  const Range columns = span(mx, camera.width - mx, left, tileWidth, widthInTiles);
-  const Range rows = span(my, camera.height - my, top, tileHeight, heightInTiles);
+void FlxTilemap::drawTiles(FlxCamera& camera, double left, double top, const lime::DrawOptions& options) {
+  const auto [columns, rows] = inView(camera, left, top, tileWidth, tileHeight, widthInTiles, heightInTiles);
   for (int row = rows.first; row <= rows.last; ++row) {
     for (int column = columns.first; column <= columns.last; ++column) {
       const int frame = frameOf(data_[std::size_t(row) * widthInTiles + column]);

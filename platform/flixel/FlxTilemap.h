@@ -5,11 +5,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "flixel/FlxObject.h"
 #include "flixel/FlxRect.h"
 #include "flixel/FlxTilemapAutoTiling.h"
+#include "lime/Renderer.h"
 
 namespace openfl {
 class BitmapData;
@@ -112,8 +114,10 @@ class FlxTilemap : public FlxObject {
   bool chunkHasTiles(int chunkColumn, int chunkRow) const;
   void renderChunk(int chunkColumn, int chunkRow);
   void copyTile(const FlxRect& frame, openfl::BitmapData& target, int left, int top) const;
-  void drawChunks(FlxCamera& camera, double left, double top);
-  void drawTiles(FlxCamera& camera, double left, double top);
+  static std::pair<Range, Range> inView(const FlxCamera& camera, double left, double top, int cellWidth,
+                                        int cellHeight, int across, int down);
+  void drawChunks(FlxCamera& camera, double left, double top, const lime::DrawOptions& options);
+  void drawTiles(FlxCamera& camera, double left, double top, const lime::DrawOptions& options);
   void clearChunks();
 
   std::vector<int> data_;

@@ -13,20 +13,10 @@
 #include "flixel/FlxState.h"
 #include "flixel/FlxTilemap.h"
 #include "support/Harness.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every C++ allocation of this test program while `counting` is on.
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using testsupport::allocationCount;
+using testsupport::allocationCounting;
 
 namespace {
 
@@ -63,14 +53,14 @@ TEST(FrameAllocationTest, StepsAndDrawsOfARunningScreenAllocateNothing) {
   int hooked = 0;
   FlxG::signals.preUpdate.add([&hooked] { ++hooked; });  // as the game's input hook is
   for (int i = 0; i < 30; ++i) harness.frame();  // caches, textures and buffers settle
-  allocations = 0;
-  counting = true;
+  allocationCount = 0;
+  allocationCounting = true;
   for (int i = 0; i < 120; ++i) {
     harness.game().step();
     harness.draw();
   }
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  allocationCounting = false;
+  EXPECT_EQ(allocationCount.load(), 0);
   EXPECT_GE(hooked, 120);
 }
 

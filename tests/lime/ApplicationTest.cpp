@@ -12,20 +12,10 @@
 
 #include "lime/ScopedEnv.h"
 #include "lime/VirtualGamepad.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<bool> counting{false};
-std::atomic<long> allocations{0};
-}  // namespace
-
-// Counts every C++ allocation of this test program while `counting` is on.
-void* operator new(std::size_t size) {
-  if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+using testsupport::allocationCount;
+using testsupport::allocationCounting;
 
 namespace {
 
@@ -115,14 +105,14 @@ TEST(Application, TurnsOfTheMainLoopAllocateNothing) {
   });
   app.onUpdate.push_back([shared, &turns, &pad](double) {
     pad.setAxis(lime::GamepadAxis::LEFT_X, turns % 2 == 0 ? 1 : -1);  // an event for the next turn
-    counting = ++turns > 10;
+    allocationCounting = ++turns > 10;
   });
   app.onRender.push_back([shared, &app, &turns](lime::Renderer&) {
     if (turns == 30) app.quit(0);
   });
   app.exec();
-  counting = false;
-  EXPECT_EQ(allocations.load(), 0);
+  allocationCounting = false;
+  EXPECT_EQ(allocationCount.load(), 0);
   EXPECT_GE(events, 19) << "every counted turn had a gamepad event to hand out";
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// Counts every C++ allocation of a test program while `allocationCounting` is on.
+// It replaces the global operator new, so include it in exactly one source file of
+// a test program.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace testsupport {
+inline std::atomic<bool> allocationCounting{false};
+inline std::atomic<long> allocationCount{0};
+}  // namespace testsupport
+
+void* operator new(std::size_t size) {
+  if (testsupport::allocationCounting.load(std::memory_order_relaxed)) {
+    testsupport::allocationCount.fetch_add(1, std::memory_order_relaxed);
+  }
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
