@@ -99,7 +99,8 @@ void BM_DrawRaw800Particles(benchmark::State& state) {
     for (const flixel::FlxParticle* p : e->members) {
       if (!p->exists) continue;
       const flixel::FlxRect box = p->getScreenBounds();
-      copies.push_back({p->graphic()->texture(renderer), {float(box.x), float(box.y), float(box.width), float(box.height)}});
+      copies.push_back(
+          {p->graphic()->texture(renderer), {float(box.x), float(box.y), float(box.width), float(box.height)}});
     }
   }
   for (auto _ : state) {

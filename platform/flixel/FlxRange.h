@@ -108,7 +108,8 @@ struct FlxPointRangeBounds : FlxRangeBounds<FlxPoint> {
       return *this;
     }
     const FlxPoint endMin(*endMinX, endMinY.value_or(startMinY));
-    FlxRangeBounds<FlxPoint>::set(startMin, startMax, endMin, FlxPoint(endMaxX.value_or(endMin.x), endMaxY.value_or(endMin.y)));
+    FlxRangeBounds<FlxPoint>::set(startMin, startMax, endMin,
+                                  FlxPoint(endMaxX.value_or(endMin.x), endMaxY.value_or(endMin.y)));
     return *this;
   }
 };

@@ -10,7 +10,8 @@ namespace flixel {
 
 FlxGraphic* particleGraphic(const std::string& path) {
   if (FlxGraphic* picture = FlxG::bitmap.fromAssetKey(path)) return picture;
-  lime::trace("flixel/FlxTypedEmitter", __LINE__, "Cannot load particle image \"" + path + "\"; showing a placeholder.");
+  lime::trace("flixel/FlxTypedEmitter", __LINE__,
+              "Cannot load particle image \"" + path + "\"; showing a placeholder.");
   return FlxG::bitmap.placeholder(16, 16);
 }
 
