@@ -3,6 +3,8 @@
 namespace flixel {
 
 class FlxCamera;
+class FlxObjectStore;
+class FlxState;
 
 // The base of every engine object: alive/exists/active/visible flags and the
 // update/draw/kill/revive/destroy life cycle. Objects are owned by the object store
@@ -10,7 +12,9 @@ class FlxCamera;
 // everyone else hold plain non-owning pointers.
 class FlxBasic {
  public:
-  FlxBasic() = default;
+  // An object made by FlxObjectStore::make knows its store from here on, its own
+  // constructor included.
+  FlxBasic() : ownerStore_(storeBeingMade_) { storeBeingMade_ = nullptr; }
   virtual ~FlxBasic() = default;
   FlxBasic(const FlxBasic&) = delete;
   FlxBasic& operator=(const FlxBasic&) = delete;
@@ -54,6 +58,19 @@ class FlxBasic {
   bool visible = true;
   bool destroyed = false;
   int ID = -1;
+
+  // The store that owns this object (for a state: its own store); null for an object
+  // not made through a store (on the stack, a member held by value), which groups do
+  // not check.
+  const FlxObjectStore* ownerStore() const { return ownerStore_; }
+
+ private:
+  friend class FlxObjectStore;
+  friend class FlxState;
+  // Set by FlxObjectStore::make just before it constructs an object; taken by the first
+  // FlxBasic constructed, which is that object's own base.
+  static inline const FlxObjectStore* storeBeingMade_ = nullptr;
+  const FlxObjectStore* ownerStore_ = nullptr;
 };
 
 }  // namespace flixel

@@ -2,6 +2,7 @@
 
 #include "flixel/FlxClock.h"
 #include "flixel/FlxGame.h"
+#include "flixel/FlxScreenPointer.h"
 #include "flixel/FlxState.h"
 #include "flixel/FlxTimer.h"
 #include "flixel/FlxTimerManager.h"
@@ -32,16 +33,19 @@ void FlxG::switchState(std::function<std::unique_ptr<FlxState>()> factory) {
 FlxObjectStore& FlxG::currentStore() {
   if (state != nullptr) return state->store();
   if (game != nullptr) return game->store();
-  if (!looseStore_) looseStore_ = std::make_unique<FlxObjectStore>();
+  if (!looseStore_) looseStore_ = std::make_unique<FlxObjectStore>(FlxObjectStore::Lifetime::ENGINE);
   return *looseStore_;
 }
 
 void FlxG::reset() {
   if (game != nullptr) game->shutdown();
-  looseStore_.reset();
+  // As at a switch: destroy, then clear what the teardown may have started, then free.
+  if (looseStore_) looseStore_->destroyAll();
   FlxTimer::globalManager().clear();
   FlxTween::globalManager().clear();
   sound.reset();
+  FlxScreenPointers::releaseAll();
+  looseStore_.reset();
   signals.reset();
   mouse.reset();
   keys.reset();

@@ -54,7 +54,11 @@ class FlxG {
 
   // Asks for a switch to the state `factory` makes; it happens at the start of the
   // next update step (a later request in the same step wins). Without a game the
-  // request is logged and dropped.
+  // request is logged and dropped. The switch: `factory` builds the next state (current
+  // during its constructor); the old state's destroy() runs, with the old state current;
+  // then every timer, tween and listed sound not started by the next state's constructor
+  // is cleared and every screen pointer into the old state is nulled; the old state and
+  // its objects are freed; the next state's create() runs.
   static void switchState(std::function<std::unique_ptr<FlxState>()> factory);
 
   // Constructs a T in the current state's store (with no current state, in the
@@ -84,8 +88,8 @@ class FlxG {
                       const NotifyCallback& notifyCallback = nullptr);
 
   // Tears down the current state (when a game still exists) and returns every engine
-  // static to its start: timers, tweens, signals, bitmap cache, mouse, keys, gamepads,
-  // sounds, clock.
+  // static to its start: timers, tweens, screen pointers, signals, bitmap cache, mouse,
+  // keys, gamepads, sounds, clock.
   static void reset();
 
  private:

@@ -5,6 +5,7 @@
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxClock.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxScreenPointer.h"
 #include "flixel/FlxState.h"
 #include "flixel/FlxTimer.h"
 #include "flixel/FlxTimerManager.h"
@@ -147,28 +148,37 @@ void FlxGame::step() {
   FlxG::signals.postUpdate.dispatch();
 }
 
-// Everything of the old state goes before the new one's create(): its sounds, timers
-// and tweens, then its objects (destroyed, then freed), then unused pictures.
+// The next state is built first, while the old one still exists. Then the old state is
+// destroyed, current again, so its teardown still reaches its own timers, tweens, sounds
+// and screen pointers. Only then is what it leaves behind cleared: every timer, tween and
+// sound except those the next state's constructor started, and the screen pointers into
+// it. Then it is freed, and the next state is created.
 void FlxGame::switchState() {
   const StateFactory factory = std::move(requested_);
   requested_ = nullptr;
   FlxG::signals.preStateSwitch.dispatch();
-  FlxG::sound.onStateSwitch();
-  FlxTimer::globalManager().clear();
-  FlxTween::globalManager().clear();
   std::unique_ptr<FlxState> next = buildState(factory);
   if (!next) return;
   std::unique_ptr<FlxState> old = std::move(state_);
   state_ = std::move(next);
   if (old) {
+    FlxG::state = old.get();
     old->destroy();
-    old.reset();
   }
   FlxG::state = state_.get();
+  clearLeftovers(state_.get());
+  if (old) FlxScreenPointers::release(old->store());
+  old.reset();
   FlxG::bitmap.clearCache();
   camera_->reset();
   state_->create();
   FlxG::signals.postStateSwitch.dispatch();
+}
+
+void FlxGame::clearLeftovers(const FlxState* keep) {
+  FlxG::sound.onStateSwitch(keep);
+  FlxTimer::globalManager().clearExcept(keep);
+  FlxTween::globalManager().clearExcept(keep);
 }
 
 void FlxGame::render(lime::Renderer& renderer) {
@@ -183,18 +193,24 @@ void FlxGame::render(lime::Renderer& renderer) {
   openfl::Sprite::render(renderer);
 }
 
+// As at a switch: every destroy() runs (the state's, then the game's own objects')
+// before anything is cleared or freed.
 void FlxGame::shutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   requested_ = nullptr;
-  FlxTimer::globalManager().clear();
-  FlxTween::globalManager().clear();
+  const bool current = FlxG::game == this;
   if (state_) {
+    if (current) FlxG::state = state_.get();
     state_->destroy();
-    state_.reset();
   }
+  if (current) FlxG::state = nullptr;
+  store_.destroyAll();
+  clearLeftovers(nullptr);
+  FlxScreenPointers::releaseAll();
+  state_.reset();
   store_.clear();
-  if (FlxG::game == this) {
+  if (current) {
     FlxG::game = nullptr;
     FlxG::state = nullptr;
     FlxG::camera = nullptr;

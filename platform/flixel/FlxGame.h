@@ -52,7 +52,8 @@ class FlxGame : public openfl::Sprite {
   bool buildingState() const { return building_; }
   // Objects made while no state is current; they live as long as the game.
   FlxObjectStore& store() { return store_; }
-  // Destroys the state and the game's objects and detaches FlxG from this game.
+  // Destroys the state and the game's objects, then clears every timer, tween, listed
+  // sound and screen pointer, then frees them and detaches FlxG from this game.
   // Called by FlxG::reset and the destructor; the game stays inert afterwards.
   void shutdown();
 
@@ -62,12 +63,14 @@ class FlxGame : public openfl::Sprite {
   void catchUpInput(lime::Application& app);
   void handleEvent(const lime::Event& event);
   void switchState();
+  // Stops the sounds and clears the timers and tweens of every state but `keep`.
+  void clearLeftovers(const FlxState* keep);
   std::unique_ptr<FlxState> buildState(const StateFactory& factory);
 
   StateFactory initialState_;
   StateFactory requested_;
   std::unique_ptr<FlxCamera> camera_;
-  FlxObjectStore store_;
+  FlxObjectStore store_{FlxObjectStore::Lifetime::GAME};
   std::unique_ptr<FlxState> state_;
   // Lets the application's event listener outlive the game harmlessly.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

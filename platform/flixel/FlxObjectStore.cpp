@@ -28,4 +28,11 @@ bool FlxObjectStore::owns(const FlxBasic* object) const {
                      [object](const Entry& e) { return e.object.get() == object; });
 }
 
+bool FlxObjectStore::mayHold(const FlxBasic& group, const FlxBasic& member) {
+  const FlxObjectStore* const groupStore = group.ownerStore();
+  const FlxObjectStore* const memberStore = member.ownerStore();
+  if (groupStore == nullptr || memberStore == nullptr || groupStore == memberStore) return true;
+  return memberStore->lifetime_ > groupStore->lifetime_;
+}
+
 }  // namespace flixel

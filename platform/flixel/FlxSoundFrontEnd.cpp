@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "flixel/FlxG.h"
 #include "lime/Audio.h"
 
 namespace flixel {
@@ -56,6 +57,7 @@ FlxSoundFrontEnd::Owned& FlxSoundFrontEnd::recycle() {
 FlxSound* FlxSoundFrontEnd::load(const std::string& path, double volume, bool looped, bool autoDestroy) {
   Owned& owned = recycle();
   owned.oneShot = false;
+  owned.screen = FlxG::state;
   owned.sound->load(path, looped, autoDestroy);
   return owned.sound->setVolume(volume);
 }
@@ -63,6 +65,7 @@ FlxSound* FlxSoundFrontEnd::load(const std::string& path, double volume, bool lo
 FlxSound* FlxSoundFrontEnd::play(const std::string& path, double volume, bool looped) {
   Owned& owned = recycle();
   owned.oneShot = true;
+  owned.screen = FlxG::state;
   owned.sound->load(path, looped, true);
   owned.sound->setVolume(volume);
   return owned.sound->play();
@@ -87,11 +90,15 @@ void FlxSoundFrontEnd::update(double elapsed) {
   }
 }
 
-void FlxSoundFrontEnd::onStateSwitch() {
+void FlxSoundFrontEnd::onStateSwitch(const FlxState* keep) {
   if (music) music->stopProximity();  // its listener belongs to the state being left
-  for (Owned& owned : owned_) owned.sound->destroy();
-  owned_.clear();
+  std::erase_if(owned_, [keep](Owned& owned) {
+    if (keep != nullptr && owned.screen == keep) return false;
+    owned.sound->destroy();
+    return true;
+  });
   list.clear();
+  for (const Owned& owned : owned_) list.push_back(owned.sound.get());
 }
 
 void FlxSoundFrontEnd::destroy(bool forceDestroy) {

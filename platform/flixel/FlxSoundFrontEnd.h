@@ -8,6 +8,8 @@
 
 namespace flixel {
 
+class FlxState;
+
 // The type of FlxG::sound: master volume and mute (kept in the engine's save), the one
 // music slot and the list of sounds it made. Owns the music and the list's sounds.
 class FlxSoundFrontEnd {
@@ -48,8 +50,10 @@ class FlxSoundFrontEnd {
   void resume();
   // Updates the music and the list; `elapsed` in seconds.
   void update(double elapsed);
-  // Stops and drops the list's sounds; the music stays (without its proximity listener).
-  void onStateSwitch();
+  // Stops and drops the list's sounds, except those loaded or played while `keep` was
+  // the current state (none when it is null); the music stays (without its proximity
+  // listener).
+  void onStateSwitch(const FlxState* keep = nullptr);
   // Stops and drops the list; with `forceDestroy` the music too.
   void destroy(bool forceDestroy = false);
   // Reads volume and mute from the engine's save (defaults 1 and false). Also opens the
@@ -62,6 +66,7 @@ class FlxSoundFrontEnd {
   struct Owned {
     std::unique_ptr<FlxSound> sound;
     bool oneShot = false;  // made by play(): free for reuse once it has ended
+    const FlxState* screen = nullptr;  // the current state at the last load()/play()
   };
 
   Owned& recycle();

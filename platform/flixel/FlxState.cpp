@@ -6,6 +6,7 @@
 namespace flixel {
 
 FlxState::FlxState() {
+  ownerStore_ = &store_;
   if (FlxG::game != nullptr && FlxG::game->buildingState()) FlxG::state = this;
 }
 

@@ -10,6 +10,8 @@ namespace flixel {
 // A screen of the game. Its members (objects add()ed to it) are updated and drawn in
 // order; its object store owns every object made while it is the current state and
 // frees them when the state itself is freed, after the state switch that leaves it.
+// The state counts as an object of its own store (ownerStore), so it holds its own
+// objects and the game's, never another screen's.
 class FlxState : public FlxGroup {
  public:
   // A state built by FlxGame during a switch is current (FlxG::state) from here on,
@@ -34,7 +36,7 @@ class FlxState : public FlxGroup {
   std::uint32_t bgColor = 0xFF000000;
 
  private:
-  FlxObjectStore store_;
+  FlxObjectStore store_{FlxObjectStore::Lifetime::SCREEN};
 };
 
 }  // namespace flixel

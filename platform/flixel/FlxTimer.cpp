@@ -14,7 +14,7 @@ constexpr double END_TOLERANCE = 1e-9;
 
 }  // namespace
 
-FlxTimer* FlxTimer::start(double time, Callback onComplete, int loops) {
+FlxTimer::Handle FlxTimer::start(double time, Callback onComplete, int loops) {
   return globalManager().start(time, std::move(onComplete), loops);
 }
 
@@ -23,8 +23,30 @@ FlxTimerManager& FlxTimer::globalManager() {
   return manager;
 }
 
-FlxTimer::FlxTimer(FlxTimerManager& manager, double time, Callback onComplete, int loops)
-    : time(time), loops(loops), onComplete(std::move(onComplete)), manager_(&manager) {}
+void FlxTimer::begin(FlxTimerManager* manager, const FlxState* screen, double newTime, Callback callback,
+                     int loopCount) {
+  time = newTime;
+  loops = loopCount;
+  onComplete = std::move(callback);
+  active = true;
+  finished = false;
+  elapsedLoops = 0;
+  elapsedTime = 0;
+  progress = 0;
+  ++restarts_;
+  manager_ = manager;
+  screen_ = screen;
+}
+
+FlxTimer& FlxTimer::standIn() {
+  static FlxTimer inert;
+  inert.begin(nullptr, nullptr, 0, nullptr, 1);
+  inert.active = false;
+  inert.finished = true;
+  inert.elapsedLoops = 1;
+  inert.progress = 1;
+  return inert;
+}
 
 void FlxTimer::cancel() {
   active = false;
@@ -38,7 +60,7 @@ void FlxTimer::reset(double newTime) {
   elapsedLoops = 0;
   elapsedTime = 0;
   progress = 0;
-  ++generation_;
+  ++restarts_;
   if (manager_ != nullptr) manager_->list_.relist(*this);
 }
 
@@ -49,13 +71,13 @@ double FlxTimer::timeLeft() const { return finished ? 0 : std::max(time - elapse
 void FlxTimer::update(double elapsed) {
   if (!active || finished) return;
   elapsedTime += elapsed;
-  const unsigned generation = generation_;
-  while (active && !finished && generation == generation_ && dueLoop()) {
+  const unsigned restarts = restarts_;
+  while (active && !finished && restarts == restarts_ && dueLoop()) {
     completeLoop();
     // A zero-length loop runs once per step, never without end.
     if (time <= 0) break;
   }
-  if (generation == generation_ && !finished) progress = time > 0 ? std::clamp(elapsedTime / time, 0.0, 1.0) : 0;
+  if (restarts == restarts_ && !finished) progress = time > 0 ? std::clamp(elapsedTime / time, 0.0, 1.0) : 0;
 }
 
 bool FlxTimer::dueLoop() const { return elapsedTime >= time - END_TOLERANCE; }

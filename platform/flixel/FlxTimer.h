@@ -1,21 +1,32 @@
 #pragma once
 #include <functional>
 
+#include "flixel/FlxRunList.h"
+
 namespace flixel {
 
+class FlxState;
 class FlxTimerManager;
 
 // Calls a function each time a span of update time has run, once or a number of times.
-// Made only through a manager; the manager owns it and the pointer stays valid (finished
-// or cancelled timers just go inactive) until the manager is cleared.
+// Made only through a manager, which owns and pools its timers; users hold a Handle.
+// A finished or cancelled timer stays readable (and may be reset()) through its handle
+// until a later start() reuses it; from then on the handle is stale and does nothing
+// (see FlxRunHandle). A timer belongs to the state that was current when it started:
+// a state switch clears it (see FlxGame's switch).
 class FlxTimer {
  public:
+  // libstdc++ keeps a callable of up to 16 bytes that is trivially copyable (a lambda
+  // capturing one or two pointers or references) inside the std::function: starting and
+  // completing such a timer allocates nothing. A larger capture allocates at every start
+  // and every completion.
   using Callback = std::function<void(FlxTimer&)>;
+  using Handle = FlxRunHandle<FlxTimer>;
 
   // Starts a timer on the global manager: `onComplete` runs each time `time` seconds of
   // update steps have run, `loops` times (0: without end). A negative time counts as 0;
   // a timer of time 0 completes one loop per update.
-  static FlxTimer* start(double time, Callback onComplete, int loops = 1);
+  static Handle start(double time, Callback onComplete, int loops = 1);
   // The manager that FlxGame updates every step and clears when a screen is left.
   static FlxTimerManager& globalManager();
 
@@ -28,7 +39,7 @@ class FlxTimer {
   // Stops for good: no further callbacks. Harmless on a finished or cancelled timer.
   void cancel();
   // Starts over with no loops done and nothing elapsed; a negative `newTime` keeps `time`.
-  // Also brings a finished or cancelled timer back.
+  // Also brings a finished or cancelled timer back (one not yet reused or cleared).
   void reset(double newTime = -1);
   // Loops still to run; -1 for a timer without end.
   int loopsLeft() const;
@@ -55,7 +66,13 @@ class FlxTimer {
   friend class FlxTimerManager;
   template <class>
   friend class FlxRunList;
-  FlxTimer(FlxTimerManager& manager, double time, Callback onComplete, int loops);
+  friend class FlxRunHandle<FlxTimer>;
+  FlxTimer() = default;
+  // Sets the timer up for a new start (fresh or reused).
+  void begin(FlxTimerManager* manager, const FlxState* screen, double time, Callback onComplete, int loops);
+  // The inert timer that stale handles reach; made inert again on every call.
+  static FlxTimer& standIn();
+  bool recyclable() const { return finished; }
   // One update step of `elapsed` seconds; called by the manager only.
   void update(double elapsed);
   bool dueLoop() const;
@@ -63,10 +80,16 @@ class FlxTimer {
 
   // The owning manager; null once it has been cleared.
   FlxTimerManager* manager_ = nullptr;
+  // The state current at start; the switch that leaves it clears the timer.
+  const FlxState* screen_ = nullptr;
   // Counts reset() calls, so a loop run can see that its callback restarted the timer.
-  unsigned generation_ = 0;
+  unsigned restarts_ = 0;
+  // Moves on when the timer goes to a new user or is cleared; handles compare it.
+  unsigned lease_ = 0;
   // True while the manager's list of running timers holds this timer.
   bool listed_ = false;
+  // True while the manager's free list holds this timer.
+  bool pooled_ = false;
 };
 
 }  // namespace flixel

@@ -1,7 +1,5 @@
 #pragma once
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 #include "flixel/FlxRunList.h"
 #include "flixel/FlxTimer.h"
@@ -10,7 +8,9 @@ namespace flixel {
 
 // Owns timers and advances them. Timers made or reset during update() first count on the
 // next update(). Callbacks may start, cancel or reset timers (their own included) and may
-// clear the manager; nothing they touch is freed before update() returns.
+// clear the manager; nothing they touch is reused before update() returns. Finished and
+// cancelled timers are kept for reuse by later starts (see FlxRunHandle), so a warm
+// manager starts timers without allocating; they are freed with the manager.
 class FlxTimerManager {
  public:
   FlxTimerManager() = default;
@@ -20,14 +20,18 @@ class FlxTimerManager {
   FlxTimerManager(FlxTimerManager&&) = delete;
   FlxTimerManager& operator=(FlxTimerManager&&) = delete;
 
-  // See FlxTimer::start.
-  FlxTimer* start(double time, FlxTimer::Callback onComplete, int loops = 1);
+  // See FlxTimer::start. The timer belongs to the state current now (FlxG::state).
+  FlxTimer::Handle start(double time, FlxTimer::Callback onComplete, int loops = 1);
   // Advances every running timer by `elapsed` seconds (negative counts as 0).
   void update(double elapsed);
-  // Frees every timer without calling anything; earlier timer pointers become invalid.
+  // Stops every timer without calling anything; every earlier handle goes stale.
   void clear();
+  // The same for every timer except those started while `keep` was the current state.
+  void clearExcept(const FlxState* keep);
   // Timers that have not finished (running or paused).
   std::size_t activeCount() const;
+  // Timers made so far, running or kept for reuse.
+  std::size_t pooled() const;
 
  private:
   friend class FlxTimer;

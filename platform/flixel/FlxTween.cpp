@@ -1,5 +1,6 @@
 #include "flixel/FlxTween.h"
 
+#include <algorithm>
 #include <functional>
 
 #include "flixel/FlxTweenManager.h"
@@ -11,15 +12,22 @@ namespace {
 // Steps summed in doubles miss the duration by a few ulps either way (180 steps of 1/60 s
 // make 2.9999999999999942 s); a run this close to its end counts as done.
 constexpr double END_TOLERANCE = 1e-9;
+// Every tween has room for this many fields, so a reused one allocates nothing for them.
+constexpr std::size_t RESERVED_CHANNELS = 4;
 
 }  // namespace
 
-FlxTween* FlxTween::tween(double* target, double to, double duration, TweenOptions options) {
+FlxTween::Handle FlxTween::tween(double* target, double to, double duration, TweenOptions options) {
   return globalManager().tween(target, to, duration, std::move(options));
 }
 
-FlxTween* FlxTween::tween(std::vector<Property> properties, double duration, TweenOptions options) {
-  return globalManager().tween(std::move(properties), duration, std::move(options));
+FlxTween::Handle FlxTween::tween(std::span<const Property> properties, double duration, TweenOptions options) {
+  return globalManager().tween(properties, duration, std::move(options));
+}
+
+FlxTween::Handle FlxTween::tween(std::initializer_list<Property> properties, double duration,
+                                 TweenOptions options) {
+  return globalManager().tween(std::span<const Property>(properties.begin(), properties.size()), duration, std::move(options));
 }
 
 FlxTweenManager& FlxTween::globalManager() {
@@ -29,11 +37,41 @@ FlxTweenManager& FlxTween::globalManager() {
 
 void FlxTween::cancelTweensOf(const double* target) { globalManager().cancelTweensOf(target); }
 
-FlxTween::FlxTween(FlxTweenManager& manager, std::vector<Property> properties, double duration,
-                   TweenOptions options)
-    : duration(duration), options(std::move(options)), manager_(&manager) {
-  for (const auto& [target, to] : properties) channels_.push_back({target, 0, to});
-  delay_ = this->options.startDelay;
+std::size_t FlxTween::begin(FlxTweenManager* manager, const FlxState* screen,
+                            std::span<const Property> properties, double newDuration, TweenOptions newOptions) {
+  std::size_t skipped = 0;
+  channels_.clear();
+  channels_.reserve(std::max(properties.size(), RESERVED_CHANNELS));
+  for (const auto& [target, to] : properties) {
+    if (target == nullptr) {
+      ++skipped;
+      continue;
+    }
+    channels_.push_back({target, 0, to});
+  }
+  active = true;
+  finished = false;
+  cancelled = false;
+  percent = 0;
+  duration = newDuration;
+  executions = 0;
+  backward = false;
+  options = std::move(newOptions);
+  if (options.ease == nullptr) options.ease = FlxEase::linear;
+  delay_ = options.startDelay;
+  time_ = 0;
+  started_ = false;
+  manager_ = manager;
+  screen_ = screen;
+  return skipped;
+}
+
+FlxTween& FlxTween::standIn() {
+  static FlxTween inert;
+  inert.begin(nullptr, nullptr, {}, 0, {});
+  inert.active = false;
+  inert.finished = true;
+  return inert;
 }
 
 void FlxTween::cancel() {

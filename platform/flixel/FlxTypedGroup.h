@@ -7,12 +7,17 @@
 
 #include "flixel/FlxBasic.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxObjectStore.h"
 #include "lime/Log.h"
 
 namespace flixel {
 
 // An ordered list of engine objects updated and drawn together. A group never owns
 // its members (their store does); a slot may be null after remove() without splicing.
+// A group only takes members that live at least as long as it does (see
+// FlxObjectStore::mayHold): add, insert and replace refuse, with a log line, an
+// object of another screen's store, or a screen's object for a group of the game's
+// own store. Write `members` through these only.
 template <class T>
 class FlxTypedGroup : public FlxBasic {
  public:
@@ -27,13 +32,14 @@ class FlxTypedGroup : public FlxBasic {
   }
 
   // Adds `object` to the first null slot, else at the end. Adding a member twice,
-  // or adding to a full group (maxSize reached), changes nothing. Returns `object`.
+  // adding to a full group (maxSize reached) or adding a refused object changes
+  // nothing. Returns `object`.
   T* add(T* object) {
     if (object == nullptr) {
       lime::trace("flixel/FlxTypedGroup", __LINE__, "Cannot add a null object to a group.");
       return nullptr;
     }
-    if (contains(object)) return object;
+    if (contains(object) || refuses(*object)) return object;
     const auto slot = std::find(members.begin(), members.end(), nullptr);
     if (slot != members.end()) {
       *slot = object;
@@ -46,9 +52,9 @@ class FlxTypedGroup : public FlxBasic {
   }
 
   // Puts `object` at `position`: into that slot when it is null, else shifting the
-  // later members up. A position past the end appends.
+  // later members up. A position past the end appends. A refused object changes nothing.
   T* insert(int position, T* object) {
-    if (object == nullptr || contains(object)) return object;
+    if (object == nullptr || contains(object) || refuses(*object)) return object;
     position = std::clamp(position, 0, length);
     if (position < length && members[static_cast<std::size_t>(position)] == nullptr) {
       members[static_cast<std::size_t>(position)] = object;
@@ -74,10 +80,12 @@ class FlxTypedGroup : public FlxBasic {
     return object;
   }
 
-  // Swaps `oldObject`'s slot to `newObject`; null when `oldObject` is absent.
+  // Swaps `oldObject`'s slot to `newObject`; null (and nothing changed) when
+  // `oldObject` is absent or `newObject` is refused.
   T* replace(T* oldObject, T* newObject) {
     const auto it = std::find(members.begin(), members.end(), oldObject);
     if (oldObject == nullptr || it == members.end()) return nullptr;
+    if (newObject != nullptr && refuses(*newObject)) return nullptr;
     *it = newObject;
     return newObject;
   }
@@ -202,6 +210,13 @@ class FlxTypedGroup : public FlxBasic {
   int maxSize = 0;
 
  private:
+  bool refuses(const T& object) const {
+    if (FlxObjectStore::mayHold(*this, object)) return false;
+    lime::trace("flixel/FlxTypedGroup", __LINE__,
+                "Refused a member from another screen's store: it would be freed while this group still holds it.");
+    return true;
+  }
+
   template <class P>
   T* firstWhere(P&& pred) const {
     for (T* member : members) {

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxGroup.h"
+#include "flixel/FlxObjectStore.h"
 #include "flixel/FlxSprite.h"
 
 namespace {
@@ -228,6 +230,82 @@ TEST_F(FlxGroupTest, DestroyEmptiesTheListButLeavesTheMembers) {
   EXPECT_EQ(group.length, 0);
   EXPECT_FALSE(m[0]->destroyed);
   EXPECT_TRUE(m[0]->exists);
+}
+
+// A group takes only members that live at least as long as it does: a store of its own
+// kind only when it is its own store, a longer-lived store always. Objects of no store
+// (on the stack) are not checked.
+TEST_F(FlxGroupTest, GroupsRefuseMembersThatTheirStoreFreesFirst) {
+  using Lifetime = flixel::FlxObjectStore::Lifetime;
+  flixel::FlxObjectStore screenA(Lifetime::SCREEN), screenB(Lifetime::SCREEN), game(Lifetime::GAME),
+      engine(Lifetime::ENGINE);
+  enum Where { A, B, GAME, ENGINE, NONE };
+  auto storeOf = [&](Where w) -> flixel::FlxObjectStore* {
+    switch (w) {
+      case A: return &screenA;
+      case B: return &screenB;
+      case GAME: return &game;
+      case ENGINE: return &engine;
+      default: return nullptr;
+    }
+  };
+  const struct {
+    Where group, member;
+    bool taken;
+  } table[] = {{A, A, true},       {A, B, false},         {A, GAME, true},      {A, ENGINE, true},
+               {GAME, A, false},   {GAME, GAME, true},    {GAME, ENGINE, true}, {ENGINE, GAME, false},
+               {ENGINE, A, false}, {NONE, A, true},       {A, NONE, true}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(testing::Message() << "group " << row.group << ", member " << row.member);
+    flixel::FlxObjectStore* const gs = storeOf(row.group);
+    flixel::FlxObjectStore* const ms = storeOf(row.member);
+    FlxGroup unownedGroup;
+    FlxBasic unownedMember;
+    FlxGroup* const group = gs != nullptr ? gs->make<FlxGroup>() : &unownedGroup;
+    FlxBasic* const member = ms != nullptr ? ms->make<FlxBasic>() : &unownedMember;
+    FlxBasic* const placeholder = gs != nullptr ? gs->make<FlxBasic>() : &unownedMember;
+
+    testing::internal::CaptureStdout();
+    group->add(member);
+    const bool added = group->contains(member);
+    group->clear();
+    group->insert(0, member);
+    const bool inserted = group->contains(member);
+    group->clear();
+    group->add(placeholder);
+    const bool replaced = group->replace(placeholder, member) == member;
+    const std::string log = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(added, row.taken);
+    EXPECT_EQ(inserted, row.taken);
+    EXPECT_EQ(replaced, row.taken);
+    EXPECT_EQ(group->contains(placeholder), !row.taken) << "a refused replace changes nothing";
+    EXPECT_EQ(log.find("flixel/FlxTypedGroup:") != std::string::npos, !row.taken) << log;
+  }
+}
+
+// An object knows its store from its own constructor on, so what the constructor does
+// with `this` is checked too.
+TEST_F(FlxGroupTest, ObjectsKnowTheirStoreInTheirConstructor) {
+  struct Joiner : FlxBasic {
+    explicit Joiner(FlxGroup* group) : seen(ownerStore()) {
+      group->add(this);
+      inner = FlxG::make<FlxBasic>();
+    }
+    const flixel::FlxObjectStore* seen;
+    FlxBasic* inner = nullptr;
+  };
+  flixel::FlxObjectStore screen(flixel::FlxObjectStore::Lifetime::SCREEN);
+  auto* lasting = FlxG::make<FlxGroup>();  // the loose store, which outlives any screen
+  testing::internal::CaptureStdout();
+  Joiner* const joiner = screen.make<Joiner>(lasting);
+  const std::string log = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(joiner->seen, &screen);
+  EXPECT_EQ(joiner->ownerStore(), &screen);
+  EXPECT_FALSE(lasting->contains(joiner));
+  EXPECT_NE(log.find("flixel/FlxTypedGroup:"), std::string::npos);
+  EXPECT_EQ(joiner->inner->ownerStore(), lasting->ownerStore()) << "what it makes goes to the current store";
+  FlxBasic onStack;
+  EXPECT_EQ(onStack.ownerStore(), nullptr);
 }
 
 }  // namespace

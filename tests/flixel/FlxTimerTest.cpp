@@ -28,7 +28,7 @@ TEST_F(FlxTimerTest, LoopCounts) {
   for (const auto& row : table) {
     SCOPED_TRACE(row.loops);
     int calls = 0;
-    FlxTimer* const timer = FlxTimer::start(1, [&](FlxTimer&) { ++calls; }, row.loops);
+    const FlxTimer::Handle timer = FlxTimer::start(1, [&](FlxTimer&) { ++calls; }, row.loops);
     run(3, 0.25);
     EXPECT_EQ(calls, 0);
     run(1, 0.25);
@@ -64,8 +64,8 @@ TEST_F(FlxTimerTest, FrameStepsTickOnTime) {
 
 TEST_F(FlxTimerTest, ABigStepRunsEveryDueLoop) {
   int capped = 0, endless = 0, zero = 0;
-  FlxTimer* const three = FlxTimer::start(1, [&](FlxTimer&) { ++capped; }, 3);
-  FlxTimer* const forever = FlxTimer::start(1, [&](FlxTimer&) { ++endless; }, 0);
+  const FlxTimer::Handle three = FlxTimer::start(1, [&](FlxTimer&) { ++capped; }, 3);
+  const FlxTimer::Handle forever = FlxTimer::start(1, [&](FlxTimer&) { ++endless; }, 0);
   FlxTimer::start(0, [&](FlxTimer&) { ++zero; }, 0);
   run(1, 10);
   EXPECT_EQ(capped, 3);
@@ -80,7 +80,7 @@ TEST_F(FlxTimerTest, ABigStepRunsEveryDueLoop) {
 }
 
 TEST_F(FlxTimerTest, ProgressAndTimeLeft) {
-  FlxTimer* const timer = FlxTimer::start(2, nullptr, 2);
+  const FlxTimer::Handle timer = FlxTimer::start(2, nullptr, 2);
   run(1, 0.5);
   EXPECT_NEAR(timer->progress, 0.25, 1e-12);
   EXPECT_NEAR(timer->timeLeft(), 1.5, 1e-12);
@@ -96,7 +96,7 @@ TEST_F(FlxTimerTest, ProgressAndTimeLeft) {
 
 TEST_F(FlxTimerTest, CancelInsideItsOwnCallback) {
   int calls = 0;
-  FlxTimer* const timer = FlxTimer::start(1, [&](FlxTimer& self) {
+  const FlxTimer::Handle timer = FlxTimer::start(1, [&](FlxTimer& self) {
     if (++calls == 2) self.cancel();
   }, 0);
   run(1, 10);
@@ -110,7 +110,7 @@ TEST_F(FlxTimerTest, CancelInsideItsOwnCallback) {
 
 TEST_F(FlxTimerTest, CallbackMayCancelAnotherTimer) {
   int second = 0;
-  FlxTimer* other = nullptr;
+  FlxTimer::Handle other;
   FlxTimer::start(1, [&](FlxTimer&) { other->cancel(); });
   other = FlxTimer::start(1, [&](FlxTimer&) { ++second; });
   run(1, 1);
@@ -120,7 +120,7 @@ TEST_F(FlxTimerTest, CallbackMayCancelAnotherTimer) {
 
 TEST_F(FlxTimerTest, ResetInsideTheCallbackStartsOver) {
   int calls = 0;
-  FlxTimer* const timer = FlxTimer::start(1, [&](FlxTimer& self) {
+  const FlxTimer::Handle timer = FlxTimer::start(1, [&](FlxTimer& self) {
     if (++calls == 1) self.reset(2);
   }, 2);
   run(1, 5);  // the reset drops what is left of this step
@@ -147,7 +147,7 @@ TEST_F(FlxTimerTest, CallbackMayReplaceItself) {
 
 TEST_F(FlxTimerTest, ResetBringsAFinishedTimerBack) {
   int calls = 0;
-  FlxTimer* const timer = FlxTimer::start(1, [&](FlxTimer&) { ++calls; });
+  const FlxTimer::Handle timer = FlxTimer::start(1, [&](FlxTimer&) { ++calls; });
   run(1, 1);
   ASSERT_TRUE(timer->finished);
   run(3, 1);
@@ -171,7 +171,7 @@ TEST_F(FlxTimerTest, TimerStartedInACallbackCountsFromTheNextStep) {
 
 TEST_F(FlxTimerTest, PausedTimerDoesNotCount) {
   int calls = 0;
-  FlxTimer* const timer = FlxTimer::start(1, [&](FlxTimer&) { ++calls; });
+  const FlxTimer::Handle timer = FlxTimer::start(1, [&](FlxTimer&) { ++calls; });
   run(1, 0.5);
   timer->active = false;
   run(4, 0.5);
@@ -184,14 +184,48 @@ TEST_F(FlxTimerTest, PausedTimerDoesNotCount) {
 TEST_F(FlxTimerTest, BadArgumentsAreLoggedAndMadeSafe) {
   int calls = 0;
   testing::internal::CaptureStdout();
-  FlxTimer* const negativeTime = FlxTimer::start(-3, [&](FlxTimer&) { ++calls; });
-  FlxTimer* const negativeLoops = FlxTimer::start(1, [&](FlxTimer&) { ++calls; }, -2);
+  const FlxTimer::Handle negativeTime = FlxTimer::start(-3, [&](FlxTimer&) { ++calls; });
+  const FlxTimer::Handle negativeLoops = FlxTimer::start(1, [&](FlxTimer&) { ++calls; }, -2);
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("flixel/FlxTimerManager:"), std::string::npos) << log;
   EXPECT_EQ(negativeTime->time, 0);
   run(1, 1);
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(negativeLoops->finished);
+}
+
+// A finished timer goes to the next start; the old handle then reaches nothing of it.
+TEST_F(FlxTimerTest, AStaleHandleNeverTouchesTheTimerThatReusedItsSlot) {
+  int firstCalls = 0, secondCalls = 0;
+  const FlxTimer::Handle first = FlxTimer::start(1, [&](FlxTimer&) { ++firstCalls; });
+  FlxTimer* const slot = first.get();
+  run(1, 1);
+  ASSERT_TRUE(first->finished);
+  EXPECT_TRUE(first) << "finished but not yet reused";
+  const FlxTimer::Handle second = FlxTimer::start(1, [&](FlxTimer&) { ++secondCalls; }, 3);
+  ASSERT_EQ(second.get(), slot) << "the finished timer is reused";
+  EXPECT_FALSE(first);
+  EXPECT_EQ(first, nullptr);
+  EXPECT_TRUE(first->finished);
+  EXPECT_FALSE(first->active);
+  EXPECT_EQ(first->loopsLeft(), 0);
+  first->cancel();
+  first->reset(5);
+  first->active = false;
+  run(3, 1);
+  EXPECT_EQ(secondCalls, 3);
+  EXPECT_EQ(firstCalls, 1);
+  EXPECT_EQ(second->time, 1);
+  EXPECT_EQ(second->elapsedLoops, 3);
+}
+
+TEST_F(FlxTimerTest, AnEmptyHandleIsSafeToUse) {
+  FlxTimer::Handle none;
+  EXPECT_FALSE(none);
+  none->cancel();
+  none->reset(1);
+  EXPECT_TRUE(none->finished);
+  EXPECT_EQ(FlxTimer::globalManager().activeCount(), 0u);
 }
 
 }  // namespace

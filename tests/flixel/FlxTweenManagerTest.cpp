@@ -25,7 +25,7 @@ TEST(FlxTweenManagerTest, ClearDropsEveryTweenWithoutCallbacks) {
 TEST(FlxTweenManagerTest, ClearInsideACallbackStopsTheStepSafely) {
   FlxTweenManager manager;
   double a = 0, b = 0, c = 0;
-  FlxTween* started = nullptr;
+  FlxTween::Handle started;
   manager.tween(&a, 1, 1, {.onComplete = [&](FlxTween& self) {
     manager.clear();
     self.cancel();  // still alive until update() returns
@@ -67,9 +67,9 @@ TEST(FlxTweenManagerTest, CancelTweensOfTouchesOnlyTweensOfThatField) {
   struct Thing {
     double x = 0, y = 0;
   } one, two;
-  FlxTween* const both = manager.tween({{&one.x, 1}, {&one.y, 1}}, 1);
-  FlxTween* const onlyY = manager.tween(&one.y, 5, 1);
-  FlxTween* const other = manager.tween(&two.x, 1, 1);
+  const FlxTween::Handle both = manager.tween({{&one.x, 1}, {&one.y, 1}}, 1);
+  const FlxTween::Handle onlyY = manager.tween(&one.y, 5, 1);
+  const FlxTween::Handle other = manager.tween(&two.x, 1, 1);
   manager.update(0.5);
   manager.cancelTweensOf(&one.x);
   EXPECT_TRUE(both->cancelled);
@@ -86,12 +86,40 @@ TEST(FlxTweenManagerTest, CancelTweensOfTouchesOnlyTweensOfThatField) {
 TEST(FlxTweenManagerTest, GlobalCancelTweensOf) {
   FlxTween::globalManager().clear();
   double x = 0;
-  FlxTween* const tween = FlxTween::tween(&x, 1, 1);
+  const FlxTween::Handle tween = FlxTween::tween(&x, 1, 1);
   FlxTween::cancelTweensOf(&x);
   FlxTween::globalManager().update(1);
   EXPECT_TRUE(tween->cancelled);
   EXPECT_EQ(x, 0);
   FlxTween::globalManager().clear();
+}
+
+// A fade per hit, each 0.3 s, one hit per 0.1 s step: three run at once, so three are ever made.
+TEST(FlxTweenManagerTest, AFadePerHitReusesFinishedTweens) {
+  FlxTweenManager manager;
+  double alpha[4] = {};
+  int completions = 0;
+  for (int hit = 0; hit < 200; ++hit) {
+    alpha[hit % 4] = 1;
+    manager.tween(&alpha[hit % 4], 0, 0.3, {.onComplete = [&completions](FlxTween&) { ++completions; }});
+    manager.update(0.1);
+  }
+  EXPECT_EQ(completions, 198);
+  EXPECT_EQ(manager.pooled(), 3u);
+  EXPECT_EQ(alpha[1], 0) << "hit 197's fade is done";
+  EXPECT_GT(alpha[3], 0) << "hit 199's fade is under way";
+}
+
+TEST(FlxTweenManagerTest, ClearLeavesEveryHandleStale) {
+  FlxTweenManager manager;
+  double x = 0;
+  const FlxTween::Handle tween = manager.tween(&x, 1, 1, {.type = TweenType::PERSIST});
+  manager.clear();
+  EXPECT_FALSE(tween);
+  tween->start();
+  manager.update(0.5);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(manager.activeCount(), 0u);
 }
 
 }  // namespace

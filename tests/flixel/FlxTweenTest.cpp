@@ -24,7 +24,7 @@ class FlxTweenTest : public testing::Test {
 TEST_F(FlxTweenTest, ReachesTheTargetExactlyOnTheLastStepAndCompletesOnce) {
   double x = 0.7;
   int completions = 0;
-  FlxTween* const tween = FlxTween::tween(&x, 0.1, 0.5, {.onComplete = [&](FlxTween&) { ++completions; }});
+  const FlxTween::Handle tween = FlxTween::tween(&x, 0.1, 0.5, {.onComplete = [&](FlxTween&) { ++completions; }});
   run(1, 0.1);
   EXPECT_NEAR(x, 0.58, 1e-12);
   EXPECT_NEAR(tween->percent, 0.2, 1e-12);
@@ -86,7 +86,7 @@ TEST_F(FlxTweenTest, ZeroOrNegativeDurationFinishesOnTheNextUpdate) {
   for (const double duration : {0.0, -1.0}) {
     double x = 1;
     int completions = 0;
-    FlxTween* const tween = FlxTween::tween(&x, 5, duration, {.onComplete = [&](FlxTween&) { ++completions; }});
+    const FlxTween::Handle tween = FlxTween::tween(&x, 5, duration, {.onComplete = [&](FlxTween&) { ++completions; }});
     EXPECT_EQ(x, 1);
     run(1, 1.0 / 60);
     EXPECT_EQ(x, 5) << duration;
@@ -98,7 +98,7 @@ TEST_F(FlxTweenTest, ZeroOrNegativeDurationFinishesOnTheNextUpdate) {
 TEST_F(FlxTweenTest, CancelStopsWhereItIsWithoutCallback) {
   double x = 0;
   bool completed = false;
-  FlxTween* const tween = FlxTween::tween(&x, 100, 1, {.onComplete = [&](FlxTween&) { completed = true; }});
+  const FlxTween::Handle tween = FlxTween::tween(&x, 100, 1, {.onComplete = [&](FlxTween&) { completed = true; }});
   run(1, 0.25);
   tween->cancel();
   run(10, 0.25);
@@ -110,7 +110,7 @@ TEST_F(FlxTweenTest, CancelStopsWhereItIsWithoutCallback) {
   tween->cancel();
   EXPECT_TRUE(tween->cancelled);
 
-  FlxTween* const done = FlxTween::tween(&x, 0, 0);
+  const FlxTween::Handle done = FlxTween::tween(&x, 0, 0);
   run(1, 0.1);
   done->cancel();
   EXPECT_FALSE(done->cancelled);
@@ -119,7 +119,7 @@ TEST_F(FlxTweenTest, CancelStopsWhereItIsWithoutCallback) {
 
 TEST_F(FlxTweenTest, PausedTweenWaits) {
   double x = 0;
-  FlxTween* const tween = FlxTween::tween(&x, 4, 1);
+  const FlxTween::Handle tween = FlxTween::tween(&x, 4, 1);
   run(1, 0.25);
   tween->active = false;
   run(4, 0.25);
@@ -162,10 +162,10 @@ TEST_F(FlxTweenTest, CallbackStartsTheNextTween) {
 TEST_F(FlxTweenTest, CallbackMayCancelAnotherOrItself) {
   double a = 0, b = 0, c = 0;
   int bDone = 0, cDone = 0;
-  FlxTween* tb = nullptr;
+  FlxTween::Handle tb;
   FlxTween::tween(&a, 1, 1, {.onComplete = [&](FlxTween&) { tb->cancel(); }});
   tb = FlxTween::tween(&b, 1, 1, {.onComplete = [&](FlxTween&) { ++bDone; }});
-  FlxTween* const tc = FlxTween::tween(&c, 1, 1, {.onComplete = [&](FlxTween& self) {
+  const FlxTween::Handle tc = FlxTween::tween(&c, 1, 1, {.onComplete = [&](FlxTween& self) {
                                                    ++cDone;
                                                    self.cancel();
                                                  },
@@ -195,7 +195,7 @@ TEST_F(FlxTweenTest, LoopingAndPingPong) {
   double loop = 0, pong = 0;
   int loops = 0, pongs = 0;
   FlxTween::tween(&loop, 4, 1, {.onComplete = [&](FlxTween&) { ++loops; }, .type = TweenType::LOOPING});
-  FlxTween* const p =
+  const FlxTween::Handle p =
       FlxTween::tween(&pong, 4, 1, {.onComplete = [&](FlxTween&) { ++pongs; }, .type = TweenType::PINGPONG});
   run(4, 0.25);
   EXPECT_EQ(loop, 4);
@@ -226,7 +226,7 @@ TEST_F(FlxTweenTest, LoopDelayWaitsBetweenRuns) {
 TEST_F(FlxTweenTest, StartRunsAFinishedTweenAgainFromTheCurrentValue) {
   double x = 0;
   int completions = 0;
-  FlxTween* const tween = FlxTween::tween(&x, 10, 1, {.onComplete = [&](FlxTween&) { ++completions; },
+  const FlxTween::Handle tween = FlxTween::tween(&x, 10, 1, {.onComplete = [&](FlxTween&) { ++completions; },
                                                        .type = TweenType::PERSIST});
   run(2, 0.5);
   ASSERT_TRUE(tween->finished);
@@ -243,12 +243,73 @@ TEST_F(FlxTweenTest, StartRunsAFinishedTweenAgainFromTheCurrentValue) {
 TEST_F(FlxTweenTest, NullFieldIsLoggedAndSkipped) {
   double x = 0;
   testing::internal::CaptureStdout();
-  FlxTween* const tween = FlxTween::tween({{nullptr, 5}, {&x, 3}}, 1);
+  const FlxTween::Handle tween = FlxTween::tween({{nullptr, 5}, {&x, 3}}, 1);
   const std::string log = testing::internal::GetCapturedStdout();
   EXPECT_NE(log.find("flixel/FlxTweenManager:"), std::string::npos) << log;
   run(2, 0.5);
   EXPECT_EQ(x, 3);
   EXPECT_TRUE(tween->finished);
+}
+
+// As an arrow does: it keeps its fade tween and cancels it later, after the fade completed
+// and another arrow's fade took the pooled tween over.
+TEST_F(FlxTweenTest, CancelThroughAStaleHandleLeavesTheNewUsersTweenRunning) {
+  double alphaA = 1, alphaB = 1;
+  int bDone = 0;
+  const FlxTween::Handle fadeA = FlxTween::tween(&alphaA, 0, 0.5, {.ease = FlxEase::elasticIn});
+  FlxTween* const slot = fadeA.get();
+  run(2, 0.25);
+  ASSERT_EQ(alphaA, 0);
+  const FlxTween::Handle fadeB = FlxTween::tween(&alphaB, 0, 1, {.onComplete = [&bDone](FlxTween&) { ++bDone; }});
+  ASSERT_EQ(fadeB.get(), slot) << "the finished tween is reused";
+  EXPECT_FALSE(fadeA);
+  fadeA->cancel();
+  fadeA->start();
+  fadeA->active = true;
+  run(2, 0.25);
+  EXPECT_DOUBLE_EQ(alphaB, 0.5);
+  EXPECT_FALSE(fadeB->cancelled);
+  run(2, 0.25);
+  EXPECT_EQ(alphaB, 0);
+  EXPECT_EQ(bDone, 1);
+  EXPECT_EQ(alphaA, 0);
+}
+
+// Reuse takes only tweens that nobody may run again: a finished PERSIST tween is kept
+// for its holder.
+TEST_F(FlxTweenTest, OnlyTweensNobodyRunsAgainAreReused) {
+  const struct {
+    TweenType type;
+    bool cancel;
+    bool reused;
+  } table[] = {{TweenType::ONESHOT, false, true},
+               {TweenType::ONESHOT, true, true},
+               {TweenType::PERSIST, false, false},
+               {TweenType::PERSIST, true, true},
+               {TweenType::LOOPING, true, true},
+               {TweenType::PINGPONG, false, false}};
+  for (const auto& row : table) {
+    SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(row.type) << " cancel " << row.cancel);
+    double x = 0, y = 0;
+    const FlxTween::Handle first = FlxTween::tween(&x, 1, 0.5, {.type = row.type});
+    run(1, 0.25);
+    if (row.cancel) first->cancel();
+    run(2, 0.25);
+    FlxTween* const slot = first.get();
+    const FlxTween::Handle second = FlxTween::tween(&y, 1, 0.5);
+    EXPECT_EQ(second.get() == slot, row.reused);
+    EXPECT_EQ(static_cast<bool>(first), !row.reused);
+    FlxTween::globalManager().clear();
+  }
+  // A kept PERSIST tween runs again on its holder's word.
+  double z = 0;
+  const FlxTween::Handle kept = FlxTween::tween(&z, 1, 0.25, {.type = TweenType::PERSIST});
+  run(1, 0.25);
+  FlxTween::tween(&z, 5, 0);
+  z = 0;
+  kept->start();
+  run(1, 0.25);
+  EXPECT_EQ(z, 1);
 }
 
 }  // namespace
