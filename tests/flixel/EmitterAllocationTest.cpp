@@ -14,15 +14,9 @@
 #include "flixel/FlxParticle.h"
 #include "flixel/FlxState.h"
 #include "flixel/FlxTypedEmitter.h"
+#include "support/AllocationCount.h"
 #include "support/Harness.h"
 
-// The counting operator new of this test program comes from support/AllocationCounter.h,
-// which FrameAllocationTest.cpp includes (it may be included in one source file only);
-// these are the same inline counters, declared alike.
-namespace testsupport {
-inline std::atomic<bool> allocationCounting{false};
-inline std::atomic<long> allocationCount{0};
-}  // namespace testsupport
 
 namespace {
 

@@ -93,7 +93,8 @@ TEST(AssetPictures, HudTilesFitTheirPitchAndTheCursorIsCentredOnSevenSeven) {
   for (const char* path : {"assets/images/bow_ui.png", "assets/images/bow_triple_ui.png",
                            "assets/images/bow_automatic_ui.png", "assets/images/bow_shotgun_ui.png"}) {
     const std::optional<lime::Image> image = picture(path);
-    if (image) EXPECT_LE(image->width, 48) << path;
+    ASSERT_TRUE(image.has_value()) << path;
+    EXPECT_LE(image->width, 48) << path;
   }
   const std::optional<lime::Image> cursor = picture("assets/images/cursor.png");
   ASSERT_TRUE(cursor.has_value());
