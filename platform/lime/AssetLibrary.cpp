@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
@@ -47,14 +48,32 @@ std::vector<std::uint8_t> readFile(const std::string& path, std::uintmax_t limit
   return bytes;
 }
 
-// Why `path` may not be used as an asset path, or empty when it is fine.
-std::string unsafeReason(const std::string& path) {
-  if (path.empty()) return "it is empty";
+// Why the non-empty `path` is not a plain relative path, or empty when it is one.
+std::string unsafeForm(const std::string& path) {
   if (path.front() == '/') return "it is absolute";
   if (path.find('\\') != std::string::npos) return "it contains a backslash";
   if (path.find('\0') != std::string::npos) return "it contains a NUL character";
+  return {};
+}
+
+// Why `path` may not be used as an asset path, or empty when it is fine.
+std::string unsafeReason(const std::string& path) {
+  if (path.empty()) return "it is empty";
+  if (std::string why = unsafeForm(path); !why.empty()) return why;
   for (const auto& part : std::filesystem::path(path))
     if (part == "..") return "it contains \"..\"";
+  return {};
+}
+
+// Why `rootPath` may not be used as a manifest's root, or empty when it is fine. It is
+// checked like an asset path, except that it may be empty (the manifest's folder) and
+// may start with one ".." (the game folder, which holds the manifest's folder).
+std::string unsafeRootReason(const std::string& rootPath) {
+  if (rootPath.empty()) return {};
+  if (std::string why = unsafeForm(rootPath); !why.empty()) return why;
+  const std::filesystem::path path(rootPath);
+  for (auto part = std::next(path.begin()); part != path.end(); ++part)
+    if (*part == "..") return "it contains \"..\" past the game folder";
   return {};
 }
 
@@ -162,6 +181,12 @@ std::unique_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& mani
     return nullptr;
   }
   const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
+  const std::string why = unsafeRootReason(fields.rootPath);
+  if (!why.empty()) {
+    trace("lime/AssetLibrary", __LINE__,
+          manifestPath + ": Refusing rootPath \"" + fields.rootPath + "\": " + why + "; using the manifest's folder");
+    fields.rootPath.clear();
+  }
   auto library = fromEntries(withSlash(folder) + fields.rootPath, fields.entries);
   library->name_ = fields.name;
   return library;

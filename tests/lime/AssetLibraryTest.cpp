@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "lime/AssetRegistry.h"
 #include "lime/TempFolder.h"
 
@@ -88,6 +90,55 @@ TEST_F(AssetLibraryTest, FromEntriesChecksPathsTheSameWay) {
   EXPECT_EQ(library->entries()[0].id, "a.png");
   EXPECT_EQ(library->entries()[0].type, "IMAGE");
   EXPECT_EQ(library->rootFolder(), folder.path());
+}
+
+TEST_F(AssetLibraryTest, RootPathMayNameTheManifestsFolderOrTheGameFolderBelowIt) {
+  const struct {
+    std::string rootPath, rootFolder;
+  } cases[] = {
+      {"../", "manifest/../"},   {"..", "manifest/../"},      {"", "manifest/"},
+      {"./", "manifest/./"},     {"data/", "manifest/data/"}, {"../assets/", "manifest/../assets/"},
+      {"..hidden/", "manifest/..hidden/"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    std::string error;
+    const auto library = load(R"({"rootPath": ")" + c.rootPath + R"(", "assets": []})", error);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.rootPath;
+    ASSERT_TRUE(library) << error;
+    EXPECT_EQ(library->rootFolder(), folder.path() + c.rootFolder) << c.rootPath;
+  }
+}
+
+TEST_F(AssetLibraryTest, RootPathOutsideTheGameFolderIsRefusedWithALogLineNamingTheManifest) {
+  // The game lives in game/; a file beside it must stay out of reach.
+  folder.write("outside/cursor.png", "not a game file");
+  const std::string path = folder.write("game/manifest/default.json", "");
+  const struct {
+    std::string rootPath, reason;
+  } cases[] = {
+      {"../../outside/", "it contains \"..\" past the game folder"},
+      {"../../../../etc/", "it contains \"..\" past the game folder"},
+      {"../../", "it contains \"..\" past the game folder"},
+      {"sub/../../outside/", "it contains \"..\" past the game folder"},
+      {"../sub/../../outside/", "it contains \"..\" past the game folder"},
+      {folder.path() + "outside/", "it is absolute"},
+      {"..\\..\\outside\\", "it contains a backslash"},
+  };
+  for (const auto& c : cases) {
+    folder.write("game/manifest/default.json",
+                 nlohmann::json{{"rootPath", c.rootPath}, {"assets", {{{"path", "cursor.png"}}}}}.dump());
+    testing::internal::CaptureStdout();
+    std::string error;
+    const auto library = lime::AssetLibrary::fromManifest(path, error);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(library) << error;
+    EXPECT_EQ(log.substr(0, log.find(':')), "lime/AssetLibrary") << log;
+    EXPECT_NE(log.find(path + ": Refusing rootPath \"" + c.rootPath + "\": " + c.reason), std::string::npos)
+        << c.rootPath << "\nlog: " << log;
+    EXPECT_EQ(library->rootFolder(), folder.path() + "game/manifest/") << "the manifest's own folder stands in";
+    EXPECT_FALSE(library->getBytes("cursor.png", error)) << c.rootPath << " reached a file outside the game";
+  }
 }
 
 // `levels` nested arrays inside the manifest object.
