@@ -39,7 +39,9 @@ class AssetLibrary {
   std::string filePath(const std::string& id) const;
 
   // The file's bytes, read once and then kept. An id not in the library, or a file
-  // that cannot be read, gives nothing and sets `error` (naming the id).
+  // that cannot be read, gives nothing and sets `error` (naming the id, the file and
+  // the reason: "file not found", the system's reason such as "Permission denied", or
+  // a size or file-kind limit).
   std::optional<std::vector<std::uint8_t>> getBytes(const std::string& id, std::string& error);
   // Reads entry number `index` into the cache (preloading); false when it failed.
   bool preload(std::size_t index, std::string& error);
