@@ -1,10 +1,16 @@
 #include "lime/AssetLibrary.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <system_error>
 
 #include <nlohmann/json.hpp>
 
@@ -21,40 +27,79 @@ struct TooDeep : std::runtime_error {
   TooDeep() : std::runtime_error("JSON is nested deeper than " + std::to_string(MAX_MANIFEST_DEPTH) + " levels") {}
 };
 
-// Why the file at `path` cannot be read whole, or empty; sets `size` when it can.
-std::string checkFile(const std::string& path, std::uintmax_t limit, std::uintmax_t& size) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (ec || !std::filesystem::exists(status)) return "file not found";
-  if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-  size = std::filesystem::file_size(path, ec);
-  if (ec) return ec.message();
+// The reason a call on a file failed with `error` (an errno value).
+std::string systemReason(int error) {
+  return error == ENOENT ? "file not found" : std::error_code(error, std::generic_category()).message();
+}
+
+// Why the open file `fd` cannot be read whole, or empty; sets `size` when it can.
+std::string checkFile(int fd, std::uintmax_t limit, std::uintmax_t& size) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return systemReason(errno);
+  if (S_ISDIR(info.st_mode)) return systemReason(EISDIR);
+  if (!S_ISREG(info.st_mode)) return "not a regular file";
+  size = static_cast<std::uintmax_t>(info.st_size);
   if (size > limit) return "file is " + std::to_string(size) + " bytes, above the limit of " + std::to_string(limit);
   return {};
 }
 
-// Reads a whole regular file of at most `limit` bytes; `error` is empty when it worked.
+// Reads `bytes.size()` bytes from `fd`; the reason it failed, or empty.
+std::string readAll(int fd, std::vector<std::uint8_t>& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return systemReason(errno);
+    if (n == 0) return "the file shrank while it was read";
+    done += static_cast<std::size_t>(n);
+  }
+  return {};
+}
+
+// Reads a whole regular file of at most `limit` bytes; `error` is empty when it worked,
+// else the reason (the system's, such as "Permission denied", when a call failed).
 std::vector<std::uint8_t> readFile(const std::string& path, std::uintmax_t limit, std::string& error) {
-  std::uintmax_t size = 0;
-  error = checkFile(path, limit, size);
-  if (!error.empty()) return {};
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-    error = "cannot read the file";
+  // Non-blocking, so that opening a pipe does not wait for a writer.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    error = systemReason(errno);
     return {};
   }
+  std::uintmax_t size = 0;
+  error = checkFile(fd, limit, size);
+  std::vector<std::uint8_t> bytes(error.empty() ? static_cast<std::size_t>(size) : 0);
+  if (error.empty()) error = readAll(fd, bytes);
+  ::close(fd);
+  if (!error.empty()) bytes.clear();
   return bytes;
+}
+
+// Why the non-empty `path` is not a plain relative path, or empty when it is one.
+std::string unsafeForm(const std::string& path) {
+  if (path.front() == '/') return "it is absolute";
+  if (path.find('\\') != std::string::npos) return "it contains a backslash";
+  if (path.find('\0') != std::string::npos) return "it contains a NUL character";
+  return {};
 }
 
 // Why `path` may not be used as an asset path, or empty when it is fine.
 std::string unsafeReason(const std::string& path) {
   if (path.empty()) return "it is empty";
-  if (path.front() == '/') return "it is absolute";
-  if (path.find('\\') != std::string::npos) return "it contains a backslash";
-  if (path.find('\0') != std::string::npos) return "it contains a NUL character";
+  if (std::string why = unsafeForm(path); !why.empty()) return why;
   for (const auto& part : std::filesystem::path(path))
     if (part == "..") return "it contains \"..\"";
+  return {};
+}
+
+// Why `rootPath` may not be used as a manifest's root, or empty when it is fine. It is
+// checked like an asset path, except that it may be empty (the manifest's folder) and
+// may start with one ".." (the game folder, which holds the manifest's folder).
+std::string unsafeRootReason(const std::string& rootPath) {
+  if (rootPath.empty()) return {};
+  if (std::string why = unsafeForm(rootPath); !why.empty()) return why;
+  const std::filesystem::path path(rootPath);
+  for (auto part = std::next(path.begin()); part != path.end(); ++part)
+    if (*part == "..") return "it contains \"..\" past the game folder";
   return {};
 }
 
@@ -162,6 +207,12 @@ std::unique_ptr<AssetLibrary> AssetLibrary::fromManifest(const std::string& mani
     return nullptr;
   }
   const std::string folder = std::filesystem::path(manifestPath).parent_path().string();
+  const std::string why = unsafeRootReason(fields.rootPath);
+  if (!why.empty()) {
+    trace("lime/AssetLibrary", __LINE__,
+          manifestPath + ": Refusing rootPath \"" + fields.rootPath + "\": " + why + "; using the manifest's folder");
+    fields.rootPath.clear();
+  }
   auto library = fromEntries(withSlash(folder) + fields.rootPath, fields.entries);
   library->name_ = fields.name;
   return library;

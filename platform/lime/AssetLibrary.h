@@ -17,8 +17,11 @@ struct AssetEntry {
 
 // A set of files described by a manifest (JSON):
 //   {"name": "default", "rootPath": "../", "assets": [{"id": ..., "path": ..., "type": ...}, ...]}
-// "rootPath" is relative to the manifest's folder. An entry whose path is absolute or
-// contains ".." is refused with a log line and left out of the library.
+// "rootPath" is relative to the manifest's folder and may lead only to that folder, the
+// folder that holds it (the game folder, "../") or folders below them: a rootPath that
+// is absolute or has any other ".." is refused with a log line naming the manifest, and
+// the manifest's folder is used instead. An entry whose path is absolute or contains
+// ".." is refused with a log line and left out of the library.
 class AssetLibrary {
  public:
   // Reads and checks a manifest. On failure returns null and sets `error` to
@@ -36,7 +39,9 @@ class AssetLibrary {
   std::string filePath(const std::string& id) const;
 
   // The file's bytes, read once and then kept. An id not in the library, or a file
-  // that cannot be read, gives nothing and sets `error` (naming the id).
+  // that cannot be read, gives nothing and sets `error` (naming the id, the file and
+  // the reason: "file not found", the system's reason such as "Permission denied", or
+  // a size or file-kind limit).
   std::optional<std::vector<std::uint8_t>> getBytes(const std::string& id, std::string& error);
   // Reads entry number `index` into the cache (preloading); false when it failed.
   bool preload(std::size_t index, std::string& error);

@@ -32,6 +32,9 @@ std::string checkHeader(const std::vector<std::uint8_t>& bytes) {
   if (width == 0 || height == 0) return "PNG is " + size + " pixels, which is empty";
   if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE)
     return "PNG is " + size + " pixels, above the limit of " + std::to_string(MAX_IMAGE_SIDE);
+  if (static_cast<long>(width) * static_cast<long>(height) > MAX_DECODED_PIXELS)
+    return "PNG is " + size + " pixels, more than the " + std::to_string(MAX_DECODED_PIXELS) +
+           " pixels a picture may have";
   return {};
 }
 

@@ -1,7 +1,9 @@
 #include "lime/System.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -123,6 +125,29 @@ void applyArgument(const std::string& argument, nlohmann::json& window, nlohmann
   target[name] = *value;
 }
 
+// The base folder of user data, ending in "/": $XDG_DATA_HOME when it is an absolute
+// path (an empty or relative value counts as unset), else $HOME/.local/share; empty
+// when neither is known.
+std::string dataHome() {
+  const auto withSlash = [](std::string folder) { return folder.back() == '/' ? folder : folder + "/"; };
+  const char* const xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && xdg[0] == '/') return withSlash(xdg);
+  const char* const home = std::getenv("HOME");
+  if (home && home[0] == '/') return withSlash(home) + ".local/share/";
+  return {};
+}
+
+// Makes the absolute folder `path` and its missing parents, private to the user;
+// false when one of them cannot be made or is not a folder.
+bool makeFolders(const std::string& path) {
+  for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 std::string takeSdlPath(char* path) {
   if (!path) return {};
   std::string result = path;
@@ -163,7 +188,10 @@ std::string System::applicationDirectory() {
 }
 
 std::string System::userDirectory(const std::string& company, const std::string& file) {
-  return takeSdlPath(SDL_GetPrefPath(company.c_str(), file.c_str()));
+  const std::string base = dataHome();
+  if (base.empty() || file.empty()) return {};
+  const std::string folder = base + (company.empty() ? "" : company + "/") + file + "/";
+  return makeFolders(folder) ? folder : std::string();
 }
 
 void System::exit(int code) {

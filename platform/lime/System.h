@@ -30,8 +30,10 @@ class System {
   // The folder that holds the program, ending in "/".
   static std::string applicationDirectory();
 
-  // The folder for saved settings of (company, file), ending in "/", made if missing;
-  // empty when it cannot be made.
+  // The folder for saved settings of (company, file), ending in "/", made if missing:
+  // DATA/company/file/, where DATA is $XDG_DATA_HOME when that is an absolute path (an
+  // empty or relative value counts as unset), else $HOME/.local/share. Empty when it
+  // cannot be made, when `file` is empty or when there is no usable DATA.
   static std::string userDirectory(const std::string& company, const std::string& file);
 
   // Announces the exit to the current application's exit listeners and ends the

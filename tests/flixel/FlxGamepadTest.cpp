@@ -19,6 +19,7 @@
 #include "openfl/Stage.h"
 #include "support/Harness.h"
 #include "support/InputEvents.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -205,7 +206,12 @@ INSTANTIATE_TEST_SUITE_P(Modes, FlxGamepadDeadZone,
                                          DeadZoneCase{0.1, 0.1, Mode::CIRCULAR, 0, 0},
                                          DeadZoneCase{0.12, 0.1, Mode::CIRCULAR, 0.12, 0.1},
                                          DeadZoneCase{0.12, 0.1, Mode::INDEPENDENT_AXES, 0, 0},
-                                         DeadZoneCase{-0.7, -0.2, Mode::INDEPENDENT_AXES, -0.7, -0.2}));
+                                         DeadZoneCase{-0.7, -0.2, Mode::INDEPENDENT_AXES, -0.7, -0.2}),
+                         [](const testing::TestParamInfo<DeadZoneCase>& info) {
+                           const DeadZoneCase& c = info.param;
+                           return testsupport::testName("X", c.x, "_Y", c.y,
+                                                        c.mode == Mode::CIRCULAR ? "_Circular" : "_IndependentAxes");
+                         });
 
 TEST_F(FlxGamepadTest, TwoPadsAreSeparateAndLastActiveFollowsTheOneUsed) {
   VirtualGamepad first("First pad");

@@ -9,6 +9,7 @@
 #include "lime/Input.h"
 #include "support/Harness.h"
 #include "support/InputEvents.h"
+#include "support/TestNames.h"
 
 namespace {
 
@@ -88,7 +89,12 @@ INSTANTIATE_TEST_SUITE_P(Cameras, FlxMouseWorld,
                                          WorldCase{50.7f, 60.2f, 100, 40, 1, 150, 100},  // scrolled
                                          WorldCase{0, 0, -10.5, 0, 1, -11, 0},           // rounds down
                                          WorldCase{401, 300, 10, 20, 2, 410, 320},       // zoomed about the centre
-                                         WorldCase{0, 0, 10, 20, 2, 210, 170}));
+                                         WorldCase{0, 0, 10, 20, 2, 210, 170}),
+                         [](const testing::TestParamInfo<WorldCase>& info) {
+                           const WorldCase& c = info.param;
+                           return testsupport::testName("Screen", c.screenX, "x", c.screenY, "_Scroll", c.scrollX, "x",
+                                                        c.scrollY, "_Zoom", c.zoom);
+                         });
 
 TEST_F(FlxMouseTest, JustMovedFollowsTheWorldPositionStepByStep) {
   sendMouseMove(100, 100);

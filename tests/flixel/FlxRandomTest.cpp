@@ -8,6 +8,8 @@
 #include <numeric>
 #include <vector>
 
+#include "support/TestNames.h"
+
 namespace flixel {
 namespace {
 
@@ -36,7 +38,10 @@ TEST_P(RandomIntRange, ReachesEveryValueAndNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(IntRanges, RandomIntRange,
                          testing::Values(IntRange{0, 1}, IntRange{-3, 3}, IntRange{9, 2}, IntRange{0, 10},
-                                         IntRange{INT_MIN, INT_MIN + 2}, IntRange{INT_MAX, INT_MAX - 3}));
+                                         IntRange{INT_MIN, INT_MIN + 2}, IntRange{INT_MAX, INT_MAX - 3}),
+                         [](const testing::TestParamInfo<IntRange>& info) {
+                           return testsupport::testName("From", info.param.min, "To", info.param.max);
+                         });
 
 TEST(FlxRandomTest, SwappedBoundsDrawTheSameSequence) {
   FlxRandom forward(99);
@@ -95,7 +100,10 @@ TEST_P(RandomFloatRange, NeverReturnsAnEnd) {
 INSTANTIATE_TEST_SUITE_P(FloatRanges, RandomFloatRange,
                          testing::Values(FloatRange{0, 1}, FloatRange{0, 1e-300}, FloatRange{0, 100},
                                          FloatRange{5, 2}, FloatRange{-1e308, 1e308}, FloatRange{1e15, 1e15 + 4},
-                                         FloatRange{1, std::nextafter(std::nextafter(1.0, 2.0), 2.0)}));
+                                         FloatRange{1, std::nextafter(std::nextafter(1.0, 2.0), 2.0)}),
+                         [](const testing::TestParamInfo<FloatRange>& info) {
+                           return testsupport::testName("From", info.param.min, "To", info.param.max);
+                         });
 
 TEST(FlxRandomTest, AdjacentDoublesGiveTheLowerOne) {
   FlxRandom random(1);

@@ -18,6 +18,7 @@
 #include "lime/VirtualGamepad.h"
 #include "support/Harness.h"
 #include "support/InputEvents.h"
+#include "support/TestNames.h"
 #include "tovrel/Controls.h"
 
 namespace {
@@ -187,7 +188,12 @@ INSTANTIATE_TEST_SUITE_P(Readings, ControlsStickMoved,
                                          StickCase{-0.15, 0.15, Mode::CIRCULAR, true},
                                          StickCase{0.1, 0.19, Mode::CIRCULAR, true},
                                          StickCase{0.1, 0.19, Mode::INDEPENDENT_AXES, false},
-                                         StickCase{0.1, 0.1, Mode::CIRCULAR, false}));
+                                         StickCase{0.1, 0.1, Mode::CIRCULAR, false}),
+                         [](const testing::TestParamInfo<StickCase>& info) {
+                           const StickCase& c = info.param;
+                           return testsupport::testName("X", c.x, "_Y", c.y,
+                                                        c.mode == Mode::CIRCULAR ? "_Circular" : "_IndependentAxes");
+                         });
 
 TEST_F(ControlsTest, CursorIsHiddenAndShownInTheFrameOfTheSwitch) {
   h.addImage("test/cursor.png", lime::Image{4, 4, std::vector<std::uint32_t>(16, 0xFF00FF00)});
@@ -438,7 +444,10 @@ TEST_P(ControlsPush, PushRisesFromTheInnerToTheOuterDeadZone) {
 
 INSTANTIATE_TEST_SUITE_P(Lengths, ControlsPush,
                          testing::Values(PushCase{0, 0}, PushCase{0.2, 0}, PushCase{0.35, 0.2}, PushCase{0.575, 0.5},
-                                         PushCase{0.95, 1}, PushCase{1.0, 1}, PushCase{1.2, 1}));
+                                         PushCase{0.95, 1}, PushCase{1.0, 1}, PushCase{1.2, 1}),
+                         [](const testing::TestParamInfo<PushCase>& info) {
+                           return testsupport::testName("Length", info.param.length, "_Push", info.param.push);
+                         });
 
 TEST(ControlsRelease, ALetGoFreezesThisAndTheNextTenthOfASecondOfReadings) {
   resetControls();

@@ -1,9 +1,18 @@
 #include "lime/AssetLibrary.h"
 
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "lime/AssetRegistry.h"
 #include "lime/TempFolder.h"
@@ -90,6 +99,55 @@ TEST_F(AssetLibraryTest, FromEntriesChecksPathsTheSameWay) {
   EXPECT_EQ(library->rootFolder(), folder.path());
 }
 
+TEST_F(AssetLibraryTest, RootPathMayNameTheManifestsFolderOrTheGameFolderBelowIt) {
+  const struct {
+    std::string rootPath, rootFolder;
+  } cases[] = {
+      {"../", "manifest/../"},   {"..", "manifest/../"},      {"", "manifest/"},
+      {"./", "manifest/./"},     {"data/", "manifest/data/"}, {"../assets/", "manifest/../assets/"},
+      {"..hidden/", "manifest/..hidden/"},
+  };
+  for (const auto& c : cases) {
+    testing::internal::CaptureStdout();
+    std::string error;
+    const auto library = load(R"({"rootPath": ")" + c.rootPath + R"(", "assets": []})", error);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.rootPath;
+    ASSERT_TRUE(library) << error;
+    EXPECT_EQ(library->rootFolder(), folder.path() + c.rootFolder) << c.rootPath;
+  }
+}
+
+TEST_F(AssetLibraryTest, RootPathOutsideTheGameFolderIsRefusedWithALogLineNamingTheManifest) {
+  // The game lives in game/; a file beside it must stay out of reach.
+  folder.write("outside/cursor.png", "not a game file");
+  const std::string path = folder.write("game/manifest/default.json", "");
+  const struct {
+    std::string rootPath, reason;
+  } cases[] = {
+      {"../../outside/", "it contains \"..\" past the game folder"},
+      {"../../../../etc/", "it contains \"..\" past the game folder"},
+      {"../../", "it contains \"..\" past the game folder"},
+      {"sub/../../outside/", "it contains \"..\" past the game folder"},
+      {"../sub/../../outside/", "it contains \"..\" past the game folder"},
+      {folder.path() + "outside/", "it is absolute"},
+      {"..\\..\\outside\\", "it contains a backslash"},
+  };
+  for (const auto& c : cases) {
+    folder.write("game/manifest/default.json",
+                 nlohmann::json{{"rootPath", c.rootPath}, {"assets", {{{"path", "cursor.png"}}}}}.dump());
+    testing::internal::CaptureStdout();
+    std::string error;
+    const auto library = lime::AssetLibrary::fromManifest(path, error);
+    const std::string log = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(library) << error;
+    EXPECT_EQ(log.substr(0, log.find(':')), "lime/AssetLibrary") << log;
+    EXPECT_NE(log.find(path + ": Refusing rootPath \"" + c.rootPath + "\": " + c.reason), std::string::npos)
+        << c.rootPath << "\nlog: " << log;
+    EXPECT_EQ(library->rootFolder(), folder.path() + "game/manifest/") << "the manifest's own folder stands in";
+    EXPECT_FALSE(library->getBytes("cursor.png", error)) << c.rootPath << " reached a file outside the game";
+  }
+}
+
 // `levels` nested arrays inside the manifest object.
 std::string nested(int levels) {
   return R"({"assets": [], "extra": )" + std::string(levels, '[') + std::string(levels, ']') + "}";
@@ -146,6 +204,95 @@ TEST_F(AssetLibraryTest, GetBytesNamesTheIdAndFileWhenItCannotRead) {
   EXPECT_FALSE(library->getBytes("assets/gone.png", error));
   EXPECT_EQ(error, "no asset with id \"assets/gone.png\"");
   EXPECT_FALSE(library->preload(1, error));
+}
+
+// The reason getBytes gives for `id`, after the "asset ... (path): " part.
+std::string readReason(lime::AssetLibrary& library, const std::string& id) {
+  std::string error;
+  if (library.getBytes(id, error)) return "read";
+  const std::size_t colon = error.find("): ");
+  return colon == std::string::npos ? error : error.substr(colon + 3);
+}
+
+// Reasons the system gives even to root, so these run under any user.
+TEST_F(AssetLibraryTest, AFileThatCannotBeReadGivesTheSystemsReason) {
+  folder.write("assets/file.txt", "text");
+  std::filesystem::create_directories(folder.path() + "assets/folder.png");
+  std::filesystem::create_symlink("loop.png", folder.path() + "assets/loop.png");
+  std::filesystem::create_symlink("nowhere.png", folder.path() + "assets/dangling.png");
+  ASSERT_EQ(::mkfifo((folder.path() + "assets/pipe.png").c_str(), 0600), 0);
+  std::string error;
+  const auto library = load(R"({"rootPath": "../", "assets": [{"path": "assets/missing.png"},
+      {"path": "assets/folder.png"}, {"path": "assets/file.txt/inner.png"}, {"path": "assets/loop.png"},
+      {"path": "assets/dangling.png"}, {"path": "assets/pipe.png"}, {"path": "assets/file.txt"}]})",
+                            error);
+  ASSERT_TRUE(library) << error;
+  const std::pair<std::string, std::string> cases[] = {
+      {"assets/missing.png", "file not found"},
+      {"assets/folder.png", "Is a directory"},
+      {"assets/file.txt/inner.png", "Not a directory"},
+      {"assets/loop.png", "Too many levels of symbolic links"},
+      {"assets/dangling.png", "file not found"},
+      {"assets/pipe.png", "not a regular file"},
+      {"assets/file.txt", "read"},
+  };
+  for (const auto& [id, reason] : cases) EXPECT_EQ(readReason(*library, id), reason) << id;
+}
+
+// Gives the paths back their permissions, so the folder can be removed.
+class PermissionsRestorer {
+ public:
+  explicit PermissionsRestorer(std::vector<std::string> paths) : paths_(std::move(paths)) {}
+  ~PermissionsRestorer() {
+    std::error_code ec;
+    for (const std::string& path : paths_) std::filesystem::permissions(path, std::filesystem::perms::owner_all, ec);
+  }
+  PermissionsRestorer(const PermissionsRestorer&) = delete;
+  PermissionsRestorer& operator=(const PermissionsRestorer&) = delete;
+
+ private:
+  std::vector<std::string> paths_;
+};
+
+constexpr uid_t NOBODY = 65534;
+
+bool becomeNobody() { return ::setgroups(0, nullptr) == 0 && ::setgid(NOBODY) == 0 && ::setuid(NOBODY) == 0; }
+
+// Whether this process could give up root for the user "nobody" (tried in a child).
+bool canBecomeNobody() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(becomeNobody() ? 0 : 1);
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST_F(AssetLibraryTest, AFileWithoutReadPermissionSaysPermissionDenied) {
+  const std::string locked = folder.write("assets/locked.txt", "secret");
+  folder.write("assets/closed/inner.txt", "secret");
+  const std::string closed = folder.path() + "assets/closed";
+  const PermissionsRestorer restore({locked, closed});
+  std::filesystem::permissions(locked, std::filesystem::perms::none);
+  std::filesystem::permissions(closed, std::filesystem::perms::none);
+  std::string error;
+  const auto library = load(R"({"rootPath": "../", "assets": [{"path": "assets/locked.txt"},
+      {"path": "assets/closed/inner.txt"}]})",
+                            error);
+  ASSERT_TRUE(library) << error;
+  if (::geteuid() != 0) {
+    EXPECT_EQ(readReason(*library, "assets/locked.txt"), "Permission denied");
+    EXPECT_EQ(readReason(*library, "assets/closed/inner.txt"), "Permission denied");
+    return;
+  }
+  // Root reads any file, so the reads are made by a child that has become "nobody".
+  if (!canBecomeNobody()) GTEST_SKIP() << "running as root without the right to become nobody, so every file is readable";
+  EXPECT_EXIT(
+      {
+        if (!becomeNobody()) ::_exit(2);
+        std::fprintf(stderr, "[%s] [%s]\n", readReason(*library, "assets/locked.txt").c_str(),
+                     readReason(*library, "assets/closed/inner.txt").c_str());
+        ::_exit(0);
+      },
+      testing::ExitedWithCode(0), "\\[Permission denied\\] \\[Permission denied\\]");
 }
 
 TEST_F(AssetLibraryTest, RefusesAFileAbove64MiB) {

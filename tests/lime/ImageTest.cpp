@@ -45,6 +45,26 @@ TEST(Image, DecodesAPictureAtTheSizeLimit) {
   EXPECT_EQ(decoded->pixels, wide.pixels);
 }
 
+TEST(Image, DecodesPicturesAtThePixelCap) {
+  const struct {
+    int width, height;
+  } cases[] = {{2048, 2048}, {lime::MAX_IMAGE_SIDE, lime::MAX_DECODED_PIXELS / lime::MAX_IMAGE_SIDE}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(static_cast<long>(c.width) * c.height, lime::MAX_DECODED_PIXELS);
+    // One colour compresses fast; the corners show the picture keeps its orientation.
+    lime::Image picture{c.width, c.height, std::vector<std::uint32_t>(lime::MAX_DECODED_PIXELS, 0xFF336699u)};
+    picture.pixels.front() = 0xFF000001u;
+    picture.pixels[static_cast<std::size_t>(c.width) - 1] = 0x80000002u;
+    picture.pixels.back() = 0x01000003u;
+    std::string error;
+    const std::optional<lime::Image> decoded = lime::decodePng(lime::encodePng(picture), error);
+    ASSERT_TRUE(decoded) << error;
+    EXPECT_EQ(decoded->width, c.width);
+    EXPECT_EQ(decoded->height, c.height);
+    EXPECT_TRUE(decoded->pixels == picture.pixels) << c.width << "x" << c.height;
+  }
+}
+
 TEST(Image, RefusesBytesThatAreNotAPng) {
   const std::string text = "GIF89a this was never a PNG";
   const std::vector<std::uint8_t> cases[] = {{}, {0x89, 'P', 'N'}, std::vector<std::uint8_t>(text.begin(), text.end())};
@@ -63,6 +83,9 @@ TEST(Image, RefusesSizesFromTheHeaderBeforeDecoding) {
       {20000, 20000, "PNG is 20000x20000 pixels, above the limit of 8192"},
       {20000, 10, "PNG is 20000x10 pixels, above the limit of 8192"},
       {10, 8193, "PNG is 10x8193 pixels, above the limit of 8192"},
+      {8192, 8192, "PNG is 8192x8192 pixels, more than the 4194304 pixels a picture may have"},
+      {2049, 2048, "PNG is 2049x2048 pixels, more than the 4194304 pixels a picture may have"},
+      {8192, 513, "PNG is 8192x513 pixels, more than the 4194304 pixels a picture may have"},
       {0, 5, "PNG is 0x5 pixels, which is empty"},
       {5, 0, "PNG is 5x0 pixels, which is empty"},
   };

@@ -189,4 +189,25 @@ TEST(System, UserDirectoryIsMadeUnderXdgDataHome) {
   EXPECT_TRUE(std::filesystem::is_directory(folder));
 }
 
+// An empty or relative XDG_DATA_HOME is not a usable base (the XDG rules treat a
+// relative one as unset): the folder goes under $HOME/.local/share instead.
+TEST(System, UserDirectoryFallsBackToHomeWhenXdgDataHomeIsEmptyOrRelative) {
+  const testing_support::TempFolder home;
+  const testing_support::ScopedEnv homeVariable("HOME", home.path().c_str());
+  for (const char* value : {"", "relative/data", "./data", "data"}) {
+    const testing_support::ScopedEnv data("XDG_DATA_HOME", value);
+    const std::string folder = lime::System::userDirectory("Drennow", "Talvesh");
+    EXPECT_EQ(folder, home.path() + ".local/share/Drennow/Talvesh/") << "XDG_DATA_HOME=\"" << value << "\"";
+    EXPECT_TRUE(std::filesystem::is_directory(home.path() + ".local/share/Drennow/Talvesh")) << value;
+  }
+}
+
+TEST(System, UserDirectoryIsEmptyWithoutAnAbsoluteBase) {
+  const testing_support::ScopedEnv data("XDG_DATA_HOME", "");
+  for (const char* value : {"", "relative-home"}) {
+    const testing_support::ScopedEnv home("HOME", value);
+    EXPECT_EQ(lime::System::userDirectory("Drennow", "Talvesh"), "") << "HOME=\"" << value << "\"";
+  }
+}
+
 }  // namespace

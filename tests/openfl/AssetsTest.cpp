@@ -25,14 +25,27 @@ class AssetsTest : public testing::Test {
     folder.write("assets/images/fake.PNG", "this is text, not a picture");
     folder.write("assets/data/notes.txt", "line one\nline two");
     folder.write("assets/images/unlisted.png", std::string(png.begin(), png.end()));
+    folder.write("assets/images/huge.png", withSize(png, 8192, 8192));
     lime::AssetRegistry::registerLibrary(
         "default", lime::AssetLibrary::fromEntries(folder.path(), {{"", "assets/images/tile.png", ""},
                                                                    {"", "assets/images/fake.PNG", ""},
                                                                    {"", "assets/data/notes.txt", ""},
                                                                    {"", "assets/images/gone.png", ""},
+                                                                   {"", "assets/images/huge.png", ""},
                                                                    {"tile-as-text", "assets/images/tile.png", ""}}));
   }
   void TearDown() override { lime::AssetRegistry::unregisterLibrary("default"); }
+
+  // `png` with the size in its header replaced (the header's checksum no longer fits,
+  // so only a check made before decoding can give the size as the reason).
+  static std::string withSize(const std::vector<std::uint8_t>& png, std::uint32_t width, std::uint32_t height) {
+    std::string bytes(png.begin(), png.end());
+    for (int i = 0; i < 4; ++i) {
+      bytes[16 + i] = static_cast<char>(width >> (24 - 8 * i));
+      bytes[20 + i] = static_cast<char>(height >> (24 - 8 * i));
+    }
+    return bytes;
+  }
 
   // Calls `load`, expecting one "openfl/Assets" log line that mentions `id` and `reason`.
   template <typename Load>
@@ -80,6 +93,11 @@ TEST_F(AssetsTest, RefusesImagesThatAreNotPngs) {
                 "not a PNG file");
   expectRefused([] { return Assets::getBitmapData("assets/images/gone.png"); }, "assets/images/gone.png",
                 "file not found");
+}
+
+TEST_F(AssetsTest, RefusesAPngAboveThePixelCapFromItsHeader) {
+  expectRefused([] { return Assets::getBitmapData("assets/images/huge.png"); }, "assets/images/huge.png",
+                "PNG is 8192x8192 pixels, more than the 4194304 pixels a picture may have");
 }
 
 TEST(AssetsFonts, RegistrationOnlyRecordsTheName) {
