@@ -180,7 +180,9 @@ TEST_F(BackgroundTest, BuildingTheSameBackdropAgainKeepsTheCachedCopies) {
   for (const std::string& key : keys) first.push_back(FlxG::bitmap.get(key));
   // Darken the first copy: a second build must show it, not a fresh copy.
   FlxG::bitmap.get(keys[0])->bitmap()->fillRect({0, 0, 256, 116}, 0xFF010203);
+  const std::size_t cached = FlxG::bitmap.size();
   build(MOUNTAINS, 24, 150);
+  EXPECT_EQ(FlxG::bitmap.size(), cached + 1) << "only the new gradient's picture";
   for (std::size_t n = 0; n < 6; ++n) EXPECT_EQ(FlxG::bitmap.get(keys[n]), first[n]) << n;
   const std::vector<FlxTileblock*> made = bands();
   ASSERT_EQ(made.size(), 12u);
