@@ -1,7 +1,7 @@
 #include "tovrel/Door.h"
 
 #include <cmath>
-#include <string>
+#include <sstream>
 
 #include "lime/Log.h"
 
@@ -21,9 +21,10 @@ Door::Door(double x, double y, double height) : FlxSprite(x, y, "assets/images/d
     scale.y = height / pictureHeight;
   } else {
     scale.y = 0;
-    lime::trace(SOURCE, HEIGHT_LOG_LINE,
-                "Door at " + std::to_string(x) + "," + std::to_string(y) + " has height " + std::to_string(height) +
-                    " and picture height " + std::to_string(frameHeight) + "; it is not drawn");
+    std::ostringstream message;
+    message << "Door at " << x << "," << y << " has height " << height << " and picture height " << frameHeight
+            << "; it is not drawn";
+    lime::trace(SOURCE, HEIGHT_LOG_LINE, message.str());
   }
   immovable = true;
 }

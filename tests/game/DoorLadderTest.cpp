@@ -131,13 +131,18 @@ TEST_F(DoorTest, StandingStillInsideTheWindowStopsTheDoor) {
 }
 
 TEST_F(DoorTest, ABadHeightGivesAFlatDoorAndALogLine) {
-  for (const double height : {0.0, -48.0, std::numeric_limits<double>::quiet_NaN(),
-                              std::numeric_limits<double>::infinity()}) {
-    SCOPED_TRACE(height);
+  struct Case {
+    double height;
+    const char* text;
+  };
+  for (const Case c : {Case{0.0, "0"}, Case{-48.0, "-48"}, Case{std::numeric_limits<double>::quiet_NaN(), "nan"},
+                       Case{std::numeric_limits<double>::infinity(), "inf"}}) {
+    SCOPED_TRACE(c.text);
     testing::internal::CaptureStdout();
-    Door* door = addDoor(10, 20, height);
+    Door* door = addDoor(10, 20, c.height);
     const std::string log = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(log.rfind("source/tovrel/Door:24: Door at ", 0), 0u) << log;
+    EXPECT_EQ(log, std::string("source/tovrel/Door:24: Door at 10,20 has height ") + c.text +
+                       " and picture height 48; it is not drawn\n");
     EXPECT_EQ(door->scale.y, 0);
     door->hitDoor(300);
     h.frame();

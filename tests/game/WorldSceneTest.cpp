@@ -61,7 +61,10 @@ class WorldScene : public flixel::FlxState {
     horse = addObject<tovrel::Spawn>(420, 508, 32, 32);
     door = addObject<tovrel::Door>(500, 444, 96);
     door->hitDoor(50);  // a slow push: still swinging when the frame is taken
-    // Campfire at CAMPFIRE_SPOT and tyre fire at TIREFIRE_SPOT are added here.
+    // ---- Fires -------------------------------------------------------------------
+    // The campfire (at CAMPFIRE_SPOT) and the tyre fire (at TIREFIRE_SPOT) are added
+    // here, once the particle emitter exists; the test below keeps both spots free.
+    // ---------------------------------------------------------------------------------
     ladders = make<flixel::FlxGroup>();  // kept off the screen, like the play screen's
     ladders->add(make<tovrel::Ladder>(750, 440, 16, 100));
     cloud = addObject<tovrel::Cloud>(600, 0);
