@@ -22,12 +22,14 @@
 #include "openfl/BitmapData.h"
 #include "support/Harness.h"
 #include "tovrel/Background.h"
+#include "tovrel/Campfire.h"
 #include "tovrel/Cloud.h"
 #include "tovrel/Crown.h"
 #include "tovrel/Door.h"
 #include "tovrel/Ladder.h"
 #include "tovrel/Spawn.h"
 #include "tovrel/Throne.h"
+#include "tovrel/Tirefire.h"
 #include "tovrel/Torch.h"
 #include "tovrel/Tree.h"
 #include "tovrel/WinPointer.h"
@@ -41,9 +43,13 @@ using testsupport::Harness;
 
 constexpr const char* LEVEL1 = "assets/maps/level1_map.tmx";
 
-// Where the two fires go once the particle emitter exists; nothing else is placed there.
+// Where the two fires stand; nothing else is placed there.
 constexpr FlxRect CAMPFIRE_SPOT{570, 500, 60, 40};
 constexpr FlxRect TIREFIRE_SPOT{650, 500, 80, 40};
+// Steps before the frame is taken: three seconds of smoke and flames.
+constexpr int EMISSION_STEPS = 180;
+// The door is pushed this many steps before the frame, so it is caught mid-swing.
+constexpr int DOOR_SWING_STEPS = 12;
 
 // One screen holding every world object of a level over level 1's backdrop, laid out
 // along a ground line at y 540, the way the play screen adds them: backdrop first,
@@ -60,11 +66,8 @@ class WorldScene : public flixel::FlxState {
     stand->makeGraphic(20, 30, 0xFF7F3F1F);
     horse = addObject<tovrel::Spawn>(420, 508, 32, 32);
     door = addObject<tovrel::Door>(500, 444, 96);
-    door->hitDoor(50);  // a slow push: still swinging when the frame is taken
-    // ---- Fires -------------------------------------------------------------------
-    // The campfire (at CAMPFIRE_SPOT) and the tyre fire (at TIREFIRE_SPOT) are added
-    // here, once the particle emitter exists; the test below keeps both spots free.
-    // ---------------------------------------------------------------------------------
+    campfire = addObject<tovrel::Campfire>(590, 524);
+    tirefire = addObject<tovrel::Tirefire>(660, 508);
     ladders = make<flixel::FlxGroup>();  // kept off the screen, like the play screen's
     ladders->add(make<tovrel::Ladder>(750, 440, 16, 100));
     cloud = addObject<tovrel::Cloud>(600, 0);
@@ -88,6 +91,8 @@ class WorldScene : public flixel::FlxState {
   FlxSprite* stand = nullptr;
   tovrel::Spawn* horse = nullptr;
   tovrel::Door* door = nullptr;
+  tovrel::Campfire* campfire = nullptr;
+  tovrel::Tirefire* tirefire = nullptr;
   tovrel::Cloud* cloud = nullptr;
   tovrel::WinPointer* pointer = nullptr;
   flixel::FlxGroup* ladders = nullptr;
@@ -110,7 +115,9 @@ class WorldSceneTest : public ::testing::Test {
     FlxG::mouse.visible = false;
     scene = h.state<WorldScene>();
     ASSERT_NE(scene, nullptr);
-    h.step(12);
+    h.step(EMISSION_STEPS - DOOR_SWING_STEPS);
+    scene->door->hitDoor(50);  // a slow push: still swinging when the frame is taken
+    h.step(DOOR_SWING_STEPS);
     h.draw();
     shot = h.screenshot();
   }
@@ -237,11 +244,21 @@ TEST_F(WorldSceneTest, EveryObjectIsDrawnWhereItBelongsAndTheFrameIsSaved) {
     expectInside(cloudDrawn, {scene->cloud->x + 32 - w / 2 - 1, 10 - scene->cloud->offset.y, w + 2, 24}, "cloud");
   }
 
-  // Nothing stands where the fires go, and the ladder is not on the screen.
+  // The fires' pictures over their flames, their smoke risen above them after 3 s.
+  expectOpaquePixelsDrawn(*scene->campfire, "campfire");
+  expectOpaquePixelsDrawn(*scene->tirefire, "tyre fire");
+  for (tovrel::Fire* fire : {static_cast<tovrel::Fire*>(scene->campfire), static_cast<tovrel::Fire*>(scene->tirefire)}) {
+    const FlxRect smoke = changedWithout(fire->trailEmitter);
+    EXPECT_LT(smoke.y + 40, fire->y) << "smoke rises well above fire at " << fire->x;
+    const FlxRect flames = changedWithout(fire->fireParticle);
+    EXPECT_GT(flames.width, 0) << "flames drawn at " << fire->x;
+  }
+
+  // Nothing else stands where the fires go, and the ladder is not on the screen.
   for (flixel::FlxBasic* member : scene->members) {
     auto* sprite = dynamic_cast<FlxSprite*>(member);
     if (sprite == nullptr || dynamic_cast<flixel::FlxTileblock*>(sprite) || sprite->scrollFactor.x == 0 ||
-        sprite == scene->cloud)
+        sprite == scene->cloud || sprite == scene->campfire || sprite == scene->tirefire)
       continue;
     for (const FlxRect& spot : {CAMPFIRE_SPOT, TIREFIRE_SPOT}) EXPECT_FALSE(sprite->hitbox().overlaps(spot)) << sprite->x;
   }
