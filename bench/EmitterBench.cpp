@@ -7,6 +7,8 @@
 // BM_ClearPresent from the raw one.
 #include <benchmark/benchmark.h>
 
+#include "FrameBaselines.h"
+
 #include <vector>
 
 #include "flixel/FlxG.h"
@@ -59,12 +61,6 @@ struct Fires {
   std::vector<Emitter*> emitters;
 };
 
-void BM_EmptyFrame(benchmark::State& state) {
-  testsupport::Harness h;
-  FlxG::mouse.visible = false;
-  for (auto _ : state) h.draw();
-}
-
 // The frame with 800 shrinking particles.
 void BM_Draw800Particles(benchmark::State& state) {
   Fires fires(true);
@@ -111,21 +107,12 @@ void BM_DrawRaw800Particles(benchmark::State& state) {
   state.counters["live"] = double(copies.size());
 }
 
-void BM_ClearPresent(benchmark::State& state) {
-  testsupport::Harness h;
-  lime::Renderer& renderer = h.renderer();
-  for (auto _ : state) {
-    renderer.clear(0);
-    renderer.present();
-  }
-}
-
 }  // namespace
 
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw800Particles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Draw800ParticlesUnscaled)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Step800Particles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClearPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::BM_ClearPresent)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawRaw800Particles)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

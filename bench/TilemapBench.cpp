@@ -6,6 +6,8 @@
 //   build/bench/bench_tilemap [--benchmark_filter=Draw]
 #include <benchmark/benchmark.h>
 
+#include "FrameBaselines.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,29 +132,12 @@ void BM_DrawViewRawTiles(benchmark::State& state) {
   }
 }
 
-// The raw benchmark's own fixed cost: clearing and presenting.
-void BM_ClearPresent(benchmark::State& state) {
-  testsupport::Harness h;
-  lime::Renderer& renderer = h.renderer();
-  for (auto _ : state) {
-    renderer.clear(0);
-    renderer.present();
-  }
-}
-
-// What every engine frame pays whatever it draws: clearing, the camera's background and presenting.
-void BM_EmptyFrame(benchmark::State& state) {
-  testsupport::Harness h;
-  FlxG::mouse.visible = false;
-  for (auto _ : state) h.draw();
-}
-
 }  // namespace
 
 BENCHMARK(BM_ParseMap)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLevel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ClearPresent)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::BM_ClearPresent)->Unit(benchmark::kMillisecond);
+BENCHMARK(benchsupport::BM_EmptyFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawViewChunks)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawViewTileByTile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawViewRawTiles)->Unit(benchmark::kMillisecond);
