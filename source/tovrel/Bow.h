@@ -90,6 +90,10 @@ class Bow : public Arm {
   // "drawback" animation (frames 0-15, rate 0, no loop) playing, `scale` on both axes,
   // `displayName`, and the rotation point at (frame centre x, 15).
   void setUpPicture(const char* path, double scale, const char* displayName);
+  // One arrow of a volley through Arrow::fire, from the rotation point with the bow's
+  // power and team, at `arrowAngle` degrees. False when there is no arrow pool (nothing
+  // was shot; the volley should stop and spend nothing).
+  bool fireArrow(double arrowAngle);
   // The volley's common end: the release sound once, one volley of ammunition.
   void finishVolley();
 
