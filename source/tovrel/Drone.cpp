@@ -39,7 +39,7 @@ Drone::Drone(double x, double y, Character* jim) : Character(x, y) {
   if (flixel::FlxG::state != nullptr) {
     flixel::FlxG::state->add(dronePointer);
   } else {
-    lime::trace("tovrel/Drone", __LINE__, "A drone was made with no current screen; its pointer stays unseen.");
+    lime::trace("source/tovrel/Drone", __LINE__, "A drone was made with no current screen; its pointer stays unseen.");
   }
 }
 

@@ -19,7 +19,7 @@ Follower::Follower(double x, double y, Character* parent) : flixel::FlxSprite(x,
   animation.play("idle");
   visible = true;
   if (parent == nullptr) {
-    lime::trace("tovrel/Follower", __LINE__, "A follower bird was made with no parent; it stays put.");
+    lime::trace("source/tovrel/Follower", __LINE__, "A follower bird was made with no parent; it stays put.");
   }
 }
 

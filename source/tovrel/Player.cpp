@@ -34,7 +34,7 @@ using flixel::FlxG;
 using flixel::FlxKey;
 using Style = flixel::FlxCameraFollowStyle;
 
-constexpr const char* SOURCE = "tovrel/Player";
+constexpr const char* SOURCE = "source/tovrel/Player";
 // Below this speed, pixels per second, a braking player stops dead.
 constexpr double REST_SPEED = 5;
 // The keys that pick bows 0 to 3.
