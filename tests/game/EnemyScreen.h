@@ -37,10 +37,11 @@ constexpr double FLOOR_Y = 36 * TILE;
 // nothing by itself. Without the floor it hangs where it is put (no gravity).
 class Stand : public tovrel::Character {
  public:
+  static constexpr double HEALTH = 1e9;
   Stand(double x, double y) : Character(x, y) {
     makeGraphic(16, 30, 0xFF3060C0);
     animation.add("walk", {0}, 10, true);
-    health = 1e9;
+    health = HEALTH;
   }
 };
 
