@@ -20,8 +20,10 @@
 #include "flixel/FlxTilemap.h"
 #include "flixel/FlxTypedGroup.h"
 #include "tovrel/Arrow.h"
+#include "tovrel/ArrowUi.h"
 #include "tovrel/Character.h"
 #include "tovrel/Enemy.h"
+#include "tovrel/Player.h"
 #include "tovrel/StuckArrow.h"
 #include "tovrel/Team.h"
 
@@ -58,7 +60,8 @@ class EnemyScreen : public flixel::FlxState {
   using EnemyGroup = flixel::FlxTypedGroup<tovrel::Enemy>;
 
   // `floor`: a solid floor over the whole width at FLOOR_Y, with walls at both ends.
-  // `setup` runs at the end of create(), after the pool and the floor exist.
+  // `setup` makes the level's objects, after the floor and before the arrow pool is
+  // added; when it made a Player as `jim`, the HUD follows the pool as the last member.
   explicit EnemyScreen(Setup setup = nullptr, bool floor = true) : setup_(std::move(setup)), floor_(floor) {}
 
   void create() override {
@@ -68,6 +71,7 @@ class EnemyScreen : public flixel::FlxState {
     if (setup_) setup_(*this);
     add(arrows);
     targets->add(enemies);
+    if (auto* player = dynamic_cast<tovrel::Player*>(jim)) add(hud = make<tovrel::ArrowUi>(player));
   }
 
   // The player (or a stand-in) at top-left (x, y), added to the screen.
@@ -126,6 +130,7 @@ class EnemyScreen : public flixel::FlxState {
   // What arrows can hit: the enemies group and the player.
   flixel::FlxGroup* targets = make<flixel::FlxGroup>();
   tovrel::Character* jim = nullptr;
+  tovrel::ArrowUi* hud = nullptr;
   std::vector<tovrel::StuckArrow*> stuck;
   // Enemies the rules took out of `enemies`, in the order they went.
   std::vector<tovrel::Enemy*> dropped;
