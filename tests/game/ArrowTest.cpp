@@ -321,6 +321,16 @@ class FightScreen : public ArcheryScreen {
     }
   }
 
+  // Stuck arrows on the screen riding `fighter`.
+  int stuckIn(const Fighter* fighter) const {
+    int n = 0;
+    for (const flixel::FlxBasic* member : members) {
+      const auto* stuck = dynamic_cast<const StuckArrow*>(member);
+      if (stuck != nullptr && stuck->parent == fighter) ++n;
+    }
+    return n;
+  }
+
   std::vector<Fighter*> fighters;
   std::vector<tovrel::Bow*> bows;
   int steps = 0;
@@ -337,7 +347,13 @@ TEST(ArrowScreens, TenSwitchesInMidFightFreeEverythingCleanly) {
     for (Arrow* arrow : fight->pool->members) fading = fading || (arrow->exists && !arrow->alive);
     EXPECT_TRUE(fading) << "round " << round << ": a fade tween is running at the switch";
     EXPECT_GT(testgame::arrowsInFlight(*fight->pool), 0);
-    if (round % 3 == 1) fight->fighters[0]->alive = false;  // its stuck arrows go in this last step
+    if (round % 3 == 1) {
+      Fighter* dying = fight->fighters[1];
+      ASSERT_GT(fight->stuckIn(dying), 0);
+      dying->alive = false;  // dying: its stuck arrows leave the screen
+      h.step();
+      EXPECT_EQ(fight->stuckIn(dying), 0);
+    }
     h.switchTo([] { return std::make_unique<FightScreen>(); });
     auto* next = h.state<FightScreen>();
     ASSERT_NE(next, nullptr);
