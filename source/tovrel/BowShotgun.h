@@ -1,0 +1,21 @@
+#pragma once
+#include "tovrel/Bow.h"
+
+namespace tovrel {
+
+// Ten arrows, each at the angle + a whole number of degrees drawn from -10 to 10
+// (Tools::myRandom) just before it is fired. "Shotbow", 0.8 scale,
+// "assets/images/bow_arm_shotgun.png".
+// A release above minPower fires the volley from the rotation point with the bow's power
+// and team, plays the release sound once and spends one volley; any release then resets
+// the bow.
+class BowShotgun : public Bow {
+ public:
+  BowShotgun(double maxPower, double chargeTime, double minPower, Team team, int ammo);
+
+  // The bow's top-left corner 10 pixels left of and 5 above (x, y).
+  void setPosition(double x = 0, double y = 0) override;
+  void release() override;
+};
+
+}  // namespace tovrel
