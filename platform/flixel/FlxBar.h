@@ -12,11 +12,13 @@ namespace flixel {
 // range and draws two plain rectangles (the empty back, then the fill) straight
 // through the camera: nothing is uploaded per frame. Its origin is its centre.
 //
-// Colours, chosen to read on every level's backdrop (pale skies, greens, greys, dark
-// fronts): an opaque near-black back and a saturated red fill.
+// Colours, chosen to read on every level's backdrop (pale lavender, green and grey
+// hills under gradients from dark blue, dark green and navy): an opaque dark grey back,
+// lighter than the darkest skies and far darker than the hills, and a saturated red fill
+// that stands apart from both by hue and brightness.
 class FlxBar : public FlxSprite {
  public:
-  static constexpr std::uint32_t EMPTY_COLOR = 0xFF1A1A1A;
+  static constexpr std::uint32_t EMPTY_COLOR = 0xFF383838;
   static constexpr std::uint32_t FILLED_COLOR = 0xFFE0201C;
   // The border's colour, one pixel wide around the bar, when it is shown.
   static constexpr std::uint32_t BORDER_COLOR = 0xFF000000;
