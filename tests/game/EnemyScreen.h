@@ -22,6 +22,7 @@
 #include "tovrel/Arrow.h"
 #include "tovrel/ArrowUi.h"
 #include "tovrel/Character.h"
+#include "tovrel/Controls.h"
 #include "tovrel/Enemy.h"
 #include "tovrel/Player.h"
 #include "tovrel/StuckArrow.h"
@@ -175,6 +176,29 @@ class EnemyScreen : public flixel::FlxState {
 
   Setup setup_;
   bool floor_ = true;
+};
+
+// For tests that steer the player: while it lives, Controls::update runs before every
+// step (as the start-up hooks it), and the input layer's statics and the HUD's highlight
+// start and end as the program starts. Make it after the Harness.
+class PlayerInput {
+ public:
+  PlayerInput() {
+    reset();
+    flixel::FlxG::signals.preUpdate.add(&tovrel::Controls::update);
+  }
+  ~PlayerInput() { reset(); }
+  PlayerInput(const PlayerInput&) = delete;
+  PlayerInput& operator=(const PlayerInput&) = delete;
+
+ private:
+  static void reset() {
+    tovrel::Controls::aim.set(0, 0);
+    tovrel::Controls::usingGamepad = false;
+    tovrel::Controls::gamepadAim = false;
+    tovrel::Controls::aimAngle.reset();
+    tovrel::ArrowUi::currentBow = 0;
+  }
 };
 
 inline std::function<std::unique_ptr<flixel::FlxState>()> enemyScreen(EnemyScreen::Setup setup, bool floor = true) {
