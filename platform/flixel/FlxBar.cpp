@@ -17,7 +17,6 @@ FlxBar::FlxBar(double x, double y, FlxBarFillDirection direction, int width, int
   frameWidth = static_cast<int>(w);
   frameHeight = static_cast<int>(h);
   origin.set(w / 2, h / 2);
-  last.set(x, y);
   setSolid(false);
   moves = false;
   setRange(min, max);

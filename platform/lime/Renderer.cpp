@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <stdexcept>
 
 #include "lime/Log.h"
@@ -17,14 +18,100 @@ constexpr int MAX_TEXTURE_SIDE = 16384;
 SDL_Renderer* sdl(void* handle) { return static_cast<SDL_Renderer*>(handle); }
 SDL_Texture* sdlTexture(void* handle) { return static_cast<SDL_Texture*>(handle); }
 
-SDL_Renderer* makeRenderer(SDL_Window* window, bool hardware, bool vsync) {
-  const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-  const Uint32 target = SDL_RENDERER_TARGETTEXTURE;
-  SDL_Renderer* renderer = nullptr;
-  if (hardware) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | target | sync);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | target | sync);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | sync);
+// The context each of SDL's OpenGL render drivers asks of its window.
+struct GlContext {
+  const char* driver;
+  int profile;
+  int major;
+  int minor;
+};
+constexpr GlContext GL_CONTEXTS[] = {
+    {"opengl", 0, 2, 1},
+    {"opengles2", SDL_GL_CONTEXT_PROFILE_ES, 2, 0},
+    {"opengles", SDL_GL_CONTEXT_PROFILE_ES, 1, 1},
+};
+
+const GlContext* glContext(const char* driver) {
+  for (const GlContext& context : GL_CONTEXTS)
+    if (SDL_strcasecmp(driver, context.driver) == 0) return &context;
+  return nullptr;
+}
+
+// The index of the render driver named `name`, or -1.
+int driverNamed(const char* name) {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && SDL_strcasecmp(info.name, name) == 0) return i;
+  }
+  return -1;
+}
+
+int firstAccelerated() {
+  for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRenderDriverInfo(i, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0) return i;
+  }
+  return -1;
+}
+
+bool accelerated(int index) {
+  SDL_RendererInfo info{};
+  return index >= 0 && SDL_GetRenderDriverInfo(index, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
+
+// The accelerated driver SDL_CreateRenderer would take: the one SDL_RENDER_DRIVER names,
+// else the first; -1 when the hint names the software renderer or there is none.
+int acceleratedDriver() {
+  const char* hint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const int hinted = hint && *hint ? driverNamed(hint) : -1;
+  if (hinted >= 0) return accelerated(hinted) ? hinted : -1;
+  return firstAccelerated();
+}
+
+bool hintIs(const char* hint, std::initializer_list<const char*> values) {
+  for (const char* value : values)
+    if (SDL_strcasecmp(hint, value) == 0) return true;
+  return false;
+}
+
+// The software renderer draws into the window's frame buffer, which SDL on its own would
+// show through a texture of a GL driver, remaking the window for it. It is shown
+// directly unless SDL_FRAMEBUFFER_ACCELERATION asks for that driver: then its index.
+int framebufferDriver() {
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (!hint || hintIs(hint, {"0", "false", "software"})) return -1;
+  if (hintIs(hint, {"1", "true"})) return firstAccelerated();
+  return driverNamed(hint);
+}
+
+// Sets the context attributes that the OpenGL driver `index` asks of its window; false
+// when it is no OpenGL driver.
+bool prepareGlContext(int index) {
+  SDL_RendererInfo info{};
+  if (index < 0 || SDL_GetRenderDriverInfo(index, &info) != 0) return false;
+  const GlContext* context = glContext(info.name);
+  if (!context) return false;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, context->profile);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, context->major);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, context->minor);
+  return true;
+}
+
+SDL_Renderer* makeSoftwareRenderer(SDL_Window* window, Uint32 sync) {
+  framebufferDriver();
+  const int software = driverNamed("software");
+  SDL_Renderer* renderer = SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE | sync);
+  if (!renderer) renderer = SDL_CreateRenderer(window, software, SDL_RENDERER_SOFTWARE | sync);
   return renderer;
+}
+
+SDL_Renderer* makeRenderer(SDL_Window* window, const RenderDriver& driver, bool vsync) {
+  const Uint32 sync = vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  SDL_Renderer* renderer = nullptr;
+  if (driver.index >= 0)
+    renderer = SDL_CreateRenderer(window, driver.index, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE | sync);
+  return renderer ? renderer : makeSoftwareRenderer(window, sync);
 }
 
 Uint8 toByte(float unit) {
@@ -77,11 +164,18 @@ SDL_Rect wholePixels(const FRect& r) {
 
 }  // namespace
 
-Renderer::Renderer(void* window, bool hardware, bool vsync, int logicalWidth, int logicalHeight)
+RenderDriver RenderDriver::pick(bool hardware) {
+  RenderDriver driver;
+  driver.index = hardware ? acceleratedDriver() : -1;
+  driver.openGL = prepareGlContext(driver.index >= 0 ? driver.index : framebufferDriver());
+  return driver;
+}
+
+Renderer::Renderer(void* window, RenderDriver driver, bool vsync, int logicalWidth, int logicalHeight)
     : window_(window) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  handle_ = makeRenderer(static_cast<SDL_Window*>(window), hardware, vsync);
+  handle_ = makeRenderer(static_cast<SDL_Window*>(window), driver, vsync);
   if (!handle_) throw std::runtime_error(SDL_GetError());
   SDL_RendererInfo info{};
   SDL_GetRendererInfo(sdl(handle_), &info);

@@ -24,13 +24,27 @@ struct DrawOptions {
   float alpha = 1;                // 0..1
 };
 
+// The SDL render driver a window is meant for, picked before the window is made: SDL
+// destroys and remakes a window that an OpenGL renderer finds without the OpenGL flag
+// or with other context attributes, and the player would see the first window flash.
+struct RenderDriver {
+  int index = -1;       // SDL's render driver index; -1 for the software renderer
+  bool openGL = false;  // the window must be made with SDL_WINDOW_OPENGL
+
+  // The accelerated driver SDL would pick (the SDL_RENDER_DRIVER hint when it names
+  // one) when `hardware`, else the software renderer, which shows its frames without
+  // OpenGL unless SDL_FRAMEBUFFER_ACCELERATION asks for it. When OpenGL is used, also
+  // sets the context attributes its driver asks for, so that the window made next suits it.
+  static RenderDriver pick(bool hardware);
+};
+
 // The window's 2D renderer, with a fixed logical size so that a resized window letterboxes.
 class Renderer {
  public:
-  // `window` is an SDL_Window*. Tries an accelerated renderer when `hardware`, and
-  // falls back to the software renderer. Throws std::runtime_error with SDL's reason
-  // when no renderer at all can be made.
-  Renderer(void* window, bool hardware, bool vsync, int logicalWidth, int logicalHeight);
+  // `window` is an SDL_Window* made for `driver`. Tries that driver, and falls back to
+  // the software renderer, which draws into the window without OpenGL. Throws
+  // std::runtime_error with SDL's reason when no renderer at all can be made.
+  Renderer(void* window, RenderDriver driver, bool vsync, int logicalWidth, int logicalHeight);
   ~Renderer();
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;

@@ -19,7 +19,11 @@ namespace lime {
 class Window {
  public:
   // Throws std::runtime_error with SDL's reason when no window or renderer can be made.
-  // The renderer's logical size starts as the window's size; the engine sets its own.
+  // The window is made once, with what its renderer needs (OpenGL or not), and is never
+  // remade. The renderer's logical size starts as the window's size; the engine sets its own.
+  // On X11, losing the connection to the X server from then on ends the process at once
+  // with "Error : Lost the connection to display NAME" on standard output and status 255
+  // (SIGPIPE is ignored from then on, unless a handler was installed for it).
   explicit Window(const nlohmann::json& attributes);
   ~Window();
   Window(const Window&) = delete;

@@ -16,7 +16,6 @@ constexpr const char* SOURCE = "tovrel/StuckArrow";
 StuckArrow::StuckArrow(flixel::FlxObject* parent, double x, double y, double angle)
     : flixel::FlxSprite(x, y, AssetPaths::arrow__png) {
   this->angle = angle;
-  last.set(x, y);
   if (parent == nullptr) {
     lime::trace(SOURCE, __LINE__, "A stuck arrow was made with no character; it goes at its first update.");
     return;

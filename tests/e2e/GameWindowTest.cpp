@@ -2,12 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <thread>
 
 #include "XSession.h"
 #include "lime/Image.h"
-
-#include <fstream>
 #include "support/ChildProcess.h"
 
 namespace {
@@ -15,6 +16,9 @@ namespace {
 using testsupport::ChildProcess;
 using testsupport::TempDir;
 using testsupport::XSession;
+
+constexpr double WINDOW_SECONDS = 20;
+constexpr double EXIT_SECONDS = 20;
 
 std::map<std::string, std::string> gameEnvironment(const XSession& x, const TempDir& home) {
   return {{"DISPLAY", x.display()},
@@ -46,45 +50,101 @@ void saveScreenshot(const std::vector<std::uint32_t>& rgb, int width, int height
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
-TEST(GameWindow, OpensTitledWindowShowsFirstScreenAndClosesWithStatusZero) {
-  XSession x;
-  TempDir home;
-  ChildProcess game({TALVESH_BINARY}, gameEnvironment(x, home));
-
-  const unsigned long window = x.findWindow("Talvesh", 20);
-  ASSERT_NE(window, 0UL) << game.output() << game.errorOutput();
-  EXPECT_EQ(x.size(window), std::make_pair(800, 600));
-
-  // The engine draws our cursor at the pointer once the first screen runs.
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> shot;
-  for (int i = 0; i < 100; ++i) {
+// The engine draws our cursor at the pointer once the first screen runs, and the
+// loading bar is gone. Looks every 100 ms for up to 20 s; the last look is in `shot`.
+void waitForTheFirstScreen(XSession& x, unsigned long window, std::vector<std::uint32_t>& shot, int& width,
+                           int& height) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (int i = 0;; ++i) {
     x.movePointer(window, 200 + i % 2, 150);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     shot = x.capture(window, width, height);
-    if (!shot.empty() && litPixelsAround(shot, width, 200, 150, 8) > 0 && litPixelsAround(shot, width, 400, 300, 4) == 0) break;
+    if (!shot.empty() && litPixelsAround(shot, width, 200, 150, 8) > 0 && litPixelsAround(shot, width, 400, 300, 4) == 0)
+      return;
+    if (std::chrono::steady_clock::now() >= deadline) return;
   }
+}
+
+// The game started with each kind of renderer: the default (OpenGL), the OpenGL ES one
+// that SDL's hint asks for, the software one, and the software one shown through OpenGL
+// as SDL's hint can ask. Each needs other window flags or context attributes.
+struct RendererCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::map<std::string, std::string> environment;
+};
+void PrintTo(const RendererCase& c, std::ostream* out) { *out << c.name; }
+
+class GameWindowWithRenderer : public testing::TestWithParam<RendererCase> {
+ protected:
+  std::unique_ptr<ChildProcess> startGame() const {
+    std::vector<std::string> argv{TALVESH_BINARY};
+    argv.insert(argv.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    std::map<std::string, std::string> environment = gameEnvironment(x, home);
+    environment.insert(GetParam().environment.begin(), GetParam().environment.end());
+    return std::make_unique<ChildProcess>(argv, environment);
+  }
+  XSession x;
+  TempDir home;
+};
+
+INSTANTIATE_TEST_SUITE_P(Renderers, GameWindowWithRenderer,
+                         testing::Values(RendererCase{"Default", {}, {}},
+                                         RendererCase{"OpenGLES", {}, {{"SDL_RENDER_DRIVER", "opengles2"}}},
+                                         RendererCase{"Software", {"--window-hardware=false"}, {}},
+                                         RendererCase{"SoftwareThroughOpenGL", {"--window-hardware=false"},
+                                                      {{"SDL_FRAMEBUFFER_ACCELERATION", "1"}}}),
+                         [](const testing::TestParamInfo<RendererCase>& info) { return std::string(info.param.name); });
+
+TEST_P(GameWindowWithRenderer, OpensOneTitledWindowShowsFirstScreenAndClosesWithStatusZero) {
+  const std::unique_ptr<ChildProcess> started = startGame();
+  ChildProcess& game = *started;
+
+  const unsigned long window = x.findWindow("Talvesh", WINDOW_SECONDS);
+  ASSERT_NE(window, 0UL) << game.output() << game.errorOutput();
+  EXPECT_EQ(x.size(window), std::make_pair(800, 600));
+
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> shot;
+  waitForTheFirstScreen(x, window, shot, width, height);
   ASSERT_EQ(width, 800);
-  saveScreenshot(shot, width, height, "e2e-first-screen.png");
+  saveScreenshot(shot, width, height, std::string("e2e-first-screen-") + GetParam().name + ".png");
   EXPECT_GT(litPixelsAround(shot, width, 200, 150, 8), 0) << "no cursor drawn at the pointer";
   EXPECT_EQ(litPixelsAround(shot, width, 400, 300, 4), 0) << "the loading bar is still shown";
   EXPECT_EQ(litPixelsAround(shot, width, 600, 450, 20), 0) << "the empty first screen should be black there";
+  EXPECT_EQ(x.mappedWindows(), std::vector<unsigned long>{window}) << "another window showed before the game's";
 
   x.requestClose(window);
-  const std::optional<int> status = game.wait(20);
+  const std::optional<int> status = game.wait(EXIT_SECONDS);
   ASSERT_TRUE(status.has_value()) << "the game did not end when its window was closed";
   EXPECT_EQ(*status, 0) << game.output() << game.errorOutput();
+}
+
+// The X server ending (the desktop session closing) ends the game at once, whether the
+// game's next use of the dead connection is a read or a write.
+TEST_P(GameWindowWithRenderer, EndsWithAnErrorLineWhenItsDisplayGoesAway) {
+  const std::unique_ptr<ChildProcess> started = startGame();
+  ChildProcess& game = *started;
+  ASSERT_NE(x.findWindow("Talvesh", WINDOW_SECONDS), 0UL) << game.output() << game.errorOutput();
+
+  x.endServer();
+  const std::optional<int> status = game.wait(EXIT_SECONDS);
+  ASSERT_TRUE(status.has_value()) << (game.signalled() ? "the game was killed by a signal" : "the game still runs")
+                                  << " after its display went away\n" << game.output() << game.errorOutput();
+  EXPECT_EQ(*status, 255) << game.output() << game.errorOutput();
+  EXPECT_NE(game.output().find("Error : Lost the connection to display " + x.display() + "\n"), std::string::npos)
+      << game.output() << game.errorOutput();
 }
 
 TEST(GameWindow, WindowOverrideChangesTheWindowOnly) {
   XSession x;
   TempDir home;
   ChildProcess game({TALVESH_BINARY, "--window-width=1000", "--window-title=Talvesh"}, gameEnvironment(x, home));
-  const unsigned long window = x.findWindow("Talvesh", 20);
+  const unsigned long window = x.findWindow("Talvesh", WINDOW_SECONDS);
   ASSERT_NE(window, 0UL) << game.output() << game.errorOutput();
   EXPECT_EQ(x.size(window), std::make_pair(1000, 600));
   x.requestClose(window);
-  EXPECT_EQ(game.wait(20), std::optional<int>(0));
+  EXPECT_EQ(game.wait(EXIT_SECONDS), std::optional<int>(0));
 }
 
 }  // namespace

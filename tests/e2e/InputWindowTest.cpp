@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -31,6 +32,11 @@ using flixel::FlxKey;
 using testsupport::XSession;
 
 constexpr const char* TITLE = "Talvesh input test";
+// SDL drops a click that it reads within 10 ms of reading its window's focus, taking it
+// for the click that focused the window.
+constexpr auto SDL_FOCUS_CLICK_GUARD = std::chrono::milliseconds(10);
+// How long a wait for the X server and the platform may take on a loaded machine.
+constexpr auto WAIT = std::chrono::seconds(10);
 
 // The X11 client libraries that SDL loads (D-Bus among them) keep some memory until
 // the process ends; the leak checker is told to look away while SDL starts and stops
@@ -62,7 +68,10 @@ class InputWindowTest : public testing::Test {
     const LeakCheckPause pause;
     app = std::make_unique<openfl::Application>();
     app->createWindow({{"title", TITLE}, {"width", 800}, {"height", 600}, {"context", {{"hardware", false}}}});
-    window = x.findWindow(TITLE, 10);
+    app->onEvent.push_back([this](const lime::Event& event) {
+      if (event.type == lime::Event::Type::FocusGained) focusedAt = std::chrono::steady_clock::now();
+    });
+    window = x.findWindow(TITLE, std::chrono::duration<double>(WAIT).count());
     ASSERT_NE(window, 0UL);
   }
   void TearDown() override {
@@ -72,21 +81,40 @@ class InputWindowTest : public testing::Test {
     unsetenv("SDL_VIDEODRIVER");
   }
 
-  // Puts the pointer over the window before the game exists, the platform reading its
-  // events meanwhile (as while the preloader shows); the window may still be mapping.
-  bool placePointerBeforeTheGame(int px, int py) {
-    for (int i = 0; i < 300; ++i) {
-      x.movePointer(window, px, py);
-      app->pollEvents();
-      float sx = -1, sy = -1;
-      if (lime::Input::pointerPosition(*app->window(), sx, sy) && sx == px && sy == py) return true;
+  // Does `turn` every 10 ms until `seen` holds after it, for up to 10 s.
+  static bool turnUntil(const std::function<void()>& turn, const std::function<bool()>& seen) {
+    const auto deadline = std::chrono::steady_clock::now() + WAIT;
+    for (;;) {
+      turn();
+      if (seen()) return true;
+      if (std::chrono::steady_clock::now() >= deadline) return false;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    return false;
   }
-  // Starts the game with the pointer over the window, so that the window has the keyboard.
+  // Puts the pointer over the window before the game exists, the platform reading its
+  // events meanwhile (as while the preloader shows).
+  bool placePointerBeforeTheGame(int px, int py) {
+    return turnUntil(
+        [&] {
+          x.movePointer(window, px, py);
+          app->pollEvents();
+        },
+        [&] {
+          float sx = -1, sy = -1;
+          return lime::Input::pointerPosition(*app->window(), sx, sy) && sx == px && sy == py;
+        });
+  }
+  // Reads the platform's events until the window has had the focus for longer than SDL's
+  // click guard, as a player's window has before the player clicks.
+  bool waitForFocus() {
+    if (!turnUntil([&] { app->pollEvents(); }, [&] { return focusedAt.has_value(); })) return false;
+    std::this_thread::sleep_until(*focusedAt + SDL_FOCUS_CLICK_GUARD);
+    return true;
+  }
+  // Starts the game with the pointer over the window once the window has the keyboard.
   void startGameUnderThePointer() {
     ASSERT_TRUE(placePointerBeforeTheGame(400, 300));
+    ASSERT_TRUE(waitForFocus()) << "the window never got the focus";
     startGame();
     ASSERT_TRUE(stepUntil([] { return FlxG::mouse.screenX == 400 && FlxG::mouse.screenY == 300; }));
   }
@@ -95,21 +123,15 @@ class InputWindowTest : public testing::Test {
     app->stage()->addChild(game);
     ASSERT_TRUE(game->started());
   }
-  // Runs update steps until `seen` holds after one of them (at most about 3 s).
-  bool stepUntil(const std::function<bool()>& seen) {
-    for (int i = 0; i < 300; ++i) {
-      game->step();
-      if (seen()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return false;
-  }
+  // Runs update steps until `seen` holds after one of them.
+  bool stepUntil(const std::function<bool()>& seen) { return turnUntil([&] { game->step(); }, seen); }
   void click(bool down) { testsupport::pressPointerButton(x.display(), 1, down); }
 
   XSession x;
   std::unique_ptr<openfl::Application> app;
   flixel::FlxGame* game = nullptr;  // owned by the stage
   unsigned long window = 0;
+  std::optional<std::chrono::steady_clock::time_point> focusedAt;  // when the platform last read a focus gain
 };
 
 TEST_F(InputWindowTest, APointerAlreadyOverTheWindowCountsFromTheFirstStep) {

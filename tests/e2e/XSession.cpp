@@ -4,17 +4,27 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
-#include <thread>
 
 namespace testsupport {
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double SERVER_START_SECONDS = 30;
+constexpr double SERVER_END_SECONDS = 10;
+
+Clock::time_point after(double seconds) {
+  return Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+}
 
 Display* dpy(void* c) { return static_cast<Display*>(c); }
 
@@ -31,50 +41,52 @@ std::string nameOf(Display* d, Window w) {
   return result;
 }
 
-Window search(Display* d, Window w, const std::string& title) {
-  if (nameOf(d, w) == title) return w;
-  Window root = 0, parent = 0;
-  Window* children = nullptr;
-  unsigned int count = 0;
-  if (XQueryTree(d, w, &root, &parent, &children, &count) == 0) return 0;
-  Window found = 0;
-  for (unsigned int i = 0; i < count && found == 0; ++i) found = search(d, children[i], title);
-  if (children != nullptr) XFree(children);
-  return found;
+// Waits up to the deadline for `fd` to be readable; false on timeout.
+bool readable(int fd, Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  if (left <= 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, static_cast<int>(left)) > 0;
 }
 
-bool holdsDisplay(int number, pid_t server) {
-  std::ifstream lock("/tmp/.X" + std::to_string(number) + "-lock");
-  long owner = 0;
-  lock >> owner;
-  return owner == static_cast<long>(server);
+// The line Xvfb writes on its -displayfd once it listens: its display number.
+std::string readDisplayNumber(int fd, Clock::time_point deadline) {
+  std::string number;
+  char c = 0;
+  while (readable(fd, deadline) && ::read(fd, &c, 1) == 1) {
+    if (c == '\n') return number;
+    number += c;
+  }
+  return {};
 }
 
 }  // namespace
 
+// Xvfb picks a free display itself and names it on a pipe once it accepts clients, so
+// sessions started at once, by any number of test programs, never share a display.
 XSession::XSession() {
-  for (int n = 90; n < 140 && connection_ == nullptr; ++n) {
-    if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) ||
-        std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
-      continue;
-    }
-    display_ = ":" + std::to_string(n);
-    server_ = std::make_unique<ChildProcess>(
-        std::vector<std::string>{"/usr/bin/Xvfb", display_, "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
-    for (int i = 0; i < 100 && connection_ == nullptr; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      if (!server_->running()) break;
-      connection_ = XOpenDisplay(display_.c_str());
-    }
-    // Sessions started at once can pick the same number: the server that loses exits,
-    // and its client would reach the winner's. The lock file names the server holding it.
-    if (connection_ != nullptr && !holdsDisplay(n, server_->pid())) {
-      XCloseDisplay(dpy(connection_));
-      connection_ = nullptr;
-    }
-  }
-  if (connection_ == nullptr) throw std::runtime_error("could not start Xvfb");
+  int pipeFds[2] = {-1, -1};
+  if (::pipe(pipeFds) != 0) throw std::runtime_error("no pipe for Xvfb");
+  ::fcntl(pipeFds[0], F_SETFD, FD_CLOEXEC);
+  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{
+      "/usr/bin/Xvfb", "-displayfd", std::to_string(pipeFds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+  ::close(pipeFds[1]);
+  const std::string number = readDisplayNumber(pipeFds[0], after(SERVER_START_SECONDS));
+  ::close(pipeFds[0]);
+  if (number.empty()) throw std::runtime_error("Xvfb did not start: " + server_->errorOutput());
+  display_ = ":" + number;
+  connection_ = XOpenDisplay(display_.c_str());
+  if (connection_ == nullptr) throw std::runtime_error("cannot connect to Xvfb on " + display_);
   XSetErrorHandler(ignoreErrors);
+  Display* d = dpy(connection_);
+  XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) track(children[i]);
+    if (children != nullptr) XFree(children);
+  }
 }
 
 XSession::~XSession() {
@@ -83,19 +95,91 @@ XSession::~XSession() {
   // display number stays taken.
   if (server_ && server_->running()) {
     ::kill(server_->pid(), SIGTERM);
-    server_->wait(5);
+    server_->wait(SERVER_END_SECONDS);
   }
   server_.reset();
 }
 
+void XSession::endServer() {
+  if (connection_ != nullptr) XCloseDisplay(dpy(connection_));
+  connection_ = nullptr;
+  if (!server_->running()) return;
+  ::kill(server_->pid(), SIGTERM);
+  server_->wait(SERVER_END_SECONDS);
+}
+
+// Watches a top-level window's properties (for its name) and records whether it shows.
+void XSession::track(unsigned long window) {
+  Display* d = dpy(connection_);
+  XSelectInput(d, window, PropertyChangeMask);
+  windows_[window];
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(d, window, &a) != 0 && a.map_state != IsUnmapped) markMapped(window);
+}
+
+void XSession::markMapped(unsigned long window) {
+  windows_[window].mapped = true;
+  if (std::find(mappedOrder_.begin(), mappedOrder_.end(), window) == mappedOrder_.end()) mappedOrder_.push_back(window);
+}
+
+void XSession::handle(const void* event) {
+  const XEvent& e = *static_cast<const XEvent*>(event);
+  const Window root = DefaultRootWindow(dpy(connection_));
+  switch (e.type) {
+    case CreateNotify:
+      if (e.xcreatewindow.parent == root) track(e.xcreatewindow.window);
+      break;
+    case MapNotify:
+      if (e.xmap.event == root) markMapped(e.xmap.window);
+      break;
+    case UnmapNotify:
+      if (e.xunmap.event == root) windows_[e.xunmap.window].mapped = false;
+      break;
+    case DestroyNotify:
+      if (e.xdestroywindow.event == root) windows_[e.xdestroywindow.window] = {false, true};
+      break;
+    default: break;  // a property change: the caller looks again
+  }
+}
+
+void XSession::readEvents() {
+  Display* d = dpy(connection_);
+  XSync(d, False);  // what the server sent before now is in the queue
+  while (XPending(d) > 0) {
+    XEvent e;
+    XNextEvent(d, &e);
+    handle(&e);
+  }
+}
+
+bool XSession::waitFor(const std::function<bool()>& holds, double seconds) {
+  const Clock::time_point deadline = after(seconds);
+  Display* d = dpy(connection_);
+  for (;;) {
+    readEvents();
+    if (holds()) return true;
+    // Looking may have queued events; they are read before waiting for more.
+    if (XQLength(d) == 0 && !readable(ConnectionNumber(d), deadline)) return false;
+  }
+}
+
 unsigned long XSession::findWindow(const std::string& title, double seconds) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  do {
-    const Window w = search(dpy(connection_), DefaultRootWindow(dpy(connection_)), title);
-    if (w != 0) return w;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  } while (std::chrono::steady_clock::now() < deadline);
-  return 0;
+  Display* d = dpy(connection_);
+  unsigned long found = 0;
+  waitFor(
+      [&] {
+        for (const auto& [window, state] : windows_) {
+          if (state.mapped && !state.destroyed && nameOf(d, window) == title) found = window;
+        }
+        return found != 0;
+      },
+      seconds);
+  return found;
+}
+
+std::vector<unsigned long> XSession::mappedWindows() {
+  readEvents();
+  return mappedOrder_;
 }
 
 bool XSession::windowExists(unsigned long window) {
@@ -125,13 +209,15 @@ std::vector<std::uint32_t> XSession::capture(unsigned long window, int& width, i
 
 void XSession::movePointer(unsigned long window, int x, int y) {
   XWarpPointer(dpy(connection_), None, window, 0, 0, 0, 0, x, y);
-  XFlush(dpy(connection_));
+  // Done before anyone asks the server where the pointer is: SDL keeps the first answer
+  // until the mouse itself moves, which a warp does not count as.
+  XSync(dpy(connection_), False);
 }
 
 void XSession::pressKey(const std::string& keysym, bool down) {
   const KeyCode code = XKeysymToKeycode(dpy(connection_), XStringToKeysym(keysym.c_str()));
   XTestFakeKeyEvent(dpy(connection_), code, down ? True : False, CurrentTime);
-  XFlush(dpy(connection_));
+  XSync(dpy(connection_), False);
 }
 
 void XSession::requestClose(unsigned long window) {

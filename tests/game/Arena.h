@@ -57,6 +57,8 @@ class Dummy : public tovrel::Character {
 struct Setup {
   // Top-left corner of the player; no player when empty.
   std::optional<flixel::FlxPoint> player = flixel::FlxPoint(100, FLOOR_Y - 30);
+  // More players (top-left corners), for scenes with several bows at once.
+  std::vector<flixel::FlxPoint> crowd;
   // Top-left corner of the target (an enemy-side dummy); none when empty.
   std::optional<flixel::FlxPoint> target;
   // Ladder rectangles (x, y, width, height).
@@ -88,6 +90,7 @@ class Arena : public flixel::FlxState {
     for (const flixel::FlxRect& r : setup_.ladders) ladders->add(make<tovrel::Ladder>(r.x, r.y, r.width, r.height));
     if (setup_.target) target = placed(make<Dummy>(0, 0), *setup_.target);
     if (setup_.player) player = placed(make<tovrel::Player>(0, 0), *setup_.player);
+    for (const flixel::FlxPoint& at : setup_.crowd) crowd.push_back(placed(make<tovrel::Player>(0, 0), at));
     arrows = make<Group>();
     add(arrows);
     tovrel::Character::arrowContainer = arrows;
@@ -104,6 +107,7 @@ class Arena : public flixel::FlxState {
       flixel::FlxG::collide(player, map);
       if (player->getDrone() != nullptr) flixel::FlxG::collide(player->getDrone(), map);
     }
+    for (tovrel::Player* other : crowd) flixel::FlxG::collide(other, map);
     if (target != nullptr) {
       flixel::FlxG::collide(target, map);
       flixel::FlxG::overlap(arrows, target, [this](flixel::FlxObject* a, flixel::FlxObject*) { hit(a); });
@@ -125,6 +129,7 @@ class Arena : public flixel::FlxState {
 
   flixel::FlxTilemap* map = nullptr;
   tovrel::Player* player = nullptr;
+  std::vector<tovrel::Player*> crowd;
   Dummy* target = nullptr;
   Group* arrows = nullptr;
   flixel::FlxGroup* ladders = make<flixel::FlxGroup>();
@@ -260,6 +265,11 @@ class ArenaTest {
   }
   // Steps for `seconds` of game time (whole steps of 1/60 s).
   void run(double seconds) { h.step(static_cast<int>(std::lround(seconds * 60))); }
+  // The same, drawing every step. A bow turns to its aim point only when drawn, so
+  // shots that should fly where they are aimed need frames, not bare steps.
+  void play(double seconds) {
+    for (long i = std::lround(seconds * 60); i > 0; --i) h.frame();
+  }
 
   // Steps until `done()` or `limit` steps; returns the steps run, or -1 when it never held.
   template <class P>

@@ -558,7 +558,7 @@ TEST_F(PlayerTest, SendingTheDroneInMidDrawEndsTheDrawWithoutAShot) {
   EXPECT_EQ(p.getDrone()->getBow()->getAmmo(), 1);
 }
 
-TEST_F(PlayerTest, AFollowerWithADroneWhoseArmIsNoBowIsHandled) {
+TEST_F(PlayerTest, ADroneWhoseArmIsNoBowIsHandled) {
   Player& p = begin();
   tap(FlxKey::F);
   tovrel::Drone* drone = p.getDrone();
