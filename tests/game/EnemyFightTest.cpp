@@ -18,10 +18,13 @@
 #include "flixel/FlxBar.h"
 #include "flixel/FlxBitmapText.h"
 #include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
 #include "flixel/FlxKey.h"
 #include "flixel/FlxPoint.h"
 #include "flixel/FlxSound.h"
+#include "flixel/FlxTween.h"
 #include "lime/Image.h"
+#include "support/AllocationCount.h"
 #include "support/Harness.h"
 #include "support/InputEvents.h"
 #include "tovrel/Arrow.h"
@@ -342,6 +345,60 @@ TEST_F(EnemyFightTest, TheHudOverLivingAndFadingEnemiesIsDrawnAndSaved) {
   EXPECT_GT(brightness(ghost->x - 13, ghost->y - 5), faded + 1000) << "fading, alpha " << alpha;
   EXPECT_GT(faded, 1000) << "but still seen";
   EXPECT_LT(brightness(60, 10), highlighted) << "dimmed tile";
+}
+
+// Once a fight with both enemies runs warm, its steps and draws allocate nothing: patrols,
+// the swordsman's hops, spin and saw sounds, the archer's draws and arrows (stopping on the
+// floor and fading), the HUD's changing count, and an enemy's death, fade and removal.
+TEST_F(EnemyFightTest, AWarmFightWithEnemiesAndTheHudAllocatesNothing) {
+  Level level;
+  EnemySword* ghost = nullptr;
+  h.switchTo(enemytest::enemyScreen([&](EnemyScreen& s) {
+    buildLevel(level, 560)(s);
+    ghost = s.addEnemy<EnemySword>("ghost", 200, FLOOR_Y);
+  }));
+  screen = h.state<EnemyScreen>();
+  screen->jimTakesHits = false;
+  level.guard->takeDamage(1, 0);
+  const auto run = [this](int steps) {
+    for (int i = 0; i < steps; ++i) {
+      h.game().step();
+      h.draw();
+    }
+  };
+  run(12 * SECOND);  // the arrow pool grows to what the fight needs
+  // The tween pool: room for more fades at once than this fight has (arrows fade for 5 s,
+  // bodies for 2 s), as a level's load would leave it.
+  {
+    double unused = 0;
+    std::vector<flixel::FlxTween::Handle> spare;
+    for (int i = 0; i < 8; ++i) spare.push_back(flixel::FlxTween::tween(&unused, 1, 1));
+    for (flixel::FlxTween::Handle& t : spare) t->cancel();
+    run(1);
+  }
+  ASSERT_TRUE(level.bowman->detected);
+  ASSERT_GT(enemyArrows(), 0);
+  const int pool = static_cast<int>(screen->arrows->members.size());
+  const int arrowsLeft = dynamic_cast<tovrel::Bow*>(level.bowman->getArm())->getAmmo();
+  const int sounds = level.guard->chainSawCount;
+
+  testsupport::allocationCount = 0;
+  testsupport::allocationCounting = true;
+  for (int i = 0; i < 4 * SECOND; ++i) {
+    level.jim->bows[0]->setAmmo(1000 - i);  // a new count on the HUD every step
+    if (i == SECOND) ghost->takeDamage(ghost->health, 0);
+    h.game().step();
+    h.draw();
+  }
+  testsupport::allocationCounting = false;
+  EXPECT_EQ(testsupport::allocationCount.load(), 0);
+
+  EXPECT_EQ(static_cast<int>(screen->arrows->members.size()), pool) << "the pool was warm";
+  EXPECT_LT(dynamic_cast<tovrel::Bow*>(level.bowman->getArm())->getAmmo(), arrowsLeft) << "shots while counted";
+  EXPECT_NE(level.guard->chainSawCount, sounds);
+  EXPECT_EQ(screen->hud->ammoText->text(), "Arrows: 761");
+  EXPECT_FALSE(ghost->exists) << "died, faded and left while counted";
+  EXPECT_EQ(screen->dropped, (std::vector<Enemy*>{ghost}));
 }
 
 }  // namespace

@@ -63,7 +63,9 @@ class EnemyScreen : public flixel::FlxState {
   // `floor`: a solid floor over the whole width at FLOOR_Y, with walls at both ends.
   // `setup` makes the level's objects, after the floor and before the arrow pool is
   // added; when it made a Player as `jim`, the HUD follows the pool as the last member.
-  explicit EnemyScreen(Setup setup = nullptr, bool floor = true) : setup_(std::move(setup)), floor_(floor) {}
+  explicit EnemyScreen(Setup setup = nullptr, bool floor = true) : setup_(std::move(setup)), floor_(floor) {
+    dropped.reserve(16);  // the bookkeeping must not allocate in a counted step
+  }
 
   void create() override {
     if (floor_) makeFloor();
@@ -135,6 +137,8 @@ class EnemyScreen : public flixel::FlxState {
   std::vector<tovrel::StuckArrow*> stuck;
   // Enemies the rules took out of `enemies`, in the order they went.
   std::vector<tovrel::Enemy*> dropped;
+  // False: enemy arrows pass the player (no damage, no stuck arrow).
+  bool jimTakesHits = true;
 
  private:
   void makeFloor() {
@@ -169,7 +173,7 @@ class EnemyScreen : public flixel::FlxState {
     if (arrow == nullptr || !arrow->alive) return;
     if (auto* enemy = dynamic_cast<tovrel::Enemy*>(target)) {
       if (arrow->getTeam() == tovrel::Team::PLAYER && enemy->alive) hitCharacter(*arrow, *enemy);
-    } else if (target == jim && arrow->getTeam() == tovrel::Team::ENEMY) {
+    } else if (target == jim && jimTakesHits && arrow->getTeam() == tovrel::Team::ENEMY) {
       hitCharacter(*arrow, *jim);
     }
   }
