@@ -17,7 +17,7 @@
 namespace tovrel {
 namespace {
 
-constexpr const char* SOURCE = "tovrel/ArrowUi";
+constexpr const char* SOURCE = "source/tovrel/ArrowUi";
 
 constexpr std::array<const char*, ArrowUi::TILE_COUNT> TILE_IMAGES = {
     AssetPaths::bow_ui__png, AssetPaths::bow_triple_ui__png, AssetPaths::bow_automatic_ui__png,

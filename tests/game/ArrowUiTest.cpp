@@ -37,23 +37,8 @@ using tovrel::ArrowUi;
 using tovrel::Controls;
 using tovrel::Player;
 
-// The statics the HUD reads, as the program starts.
-void resetStatics() {
-  Controls::aim.set(0, 0);
-  Controls::usingGamepad = false;
-  Controls::gamepadAim = false;
-  Controls::aimAngle.reset();
-  ArrowUi::currentBow = 0;
-}
-
 class ArrowUiTest : public ::testing::Test {
  protected:
-  ArrowUiTest() {
-    resetStatics();
-    FlxG::signals.preUpdate.add(&Controls::update);
-  }
-  ~ArrowUiTest() override { resetStatics(); }
-
   // A screen with the player standing on the floor at x 600 and the HUD as the last
   // member. `setup` runs before the player is made.
   EnemyScreen& start(const EnemyScreen::Setup& setup = nullptr) {
@@ -79,6 +64,7 @@ class ArrowUiTest : public ::testing::Test {
   }
 
   Harness h;
+  enemytest::PlayerInput input;
   EnemyScreen* screen = nullptr;
 };
 

@@ -22,6 +22,7 @@
 #include "tovrel/Arrow.h"
 #include "tovrel/ArrowUi.h"
 #include "tovrel/Character.h"
+#include "tovrel/Controls.h"
 #include "tovrel/Enemy.h"
 #include "tovrel/Player.h"
 #include "tovrel/StuckArrow.h"
@@ -62,7 +63,9 @@ class EnemyScreen : public flixel::FlxState {
   // `floor`: a solid floor over the whole width at FLOOR_Y, with walls at both ends.
   // `setup` makes the level's objects, after the floor and before the arrow pool is
   // added; when it made a Player as `jim`, the HUD follows the pool as the last member.
-  explicit EnemyScreen(Setup setup = nullptr, bool floor = true) : setup_(std::move(setup)), floor_(floor) {}
+  explicit EnemyScreen(Setup setup = nullptr, bool floor = true) : setup_(std::move(setup)), floor_(floor) {
+    dropped.reserve(16);  // the bookkeeping must not allocate in a counted step
+  }
 
   void create() override {
     if (floor_) makeFloor();
@@ -134,6 +137,8 @@ class EnemyScreen : public flixel::FlxState {
   std::vector<tovrel::StuckArrow*> stuck;
   // Enemies the rules took out of `enemies`, in the order they went.
   std::vector<tovrel::Enemy*> dropped;
+  // False: enemy arrows pass the player (no damage, no stuck arrow).
+  bool jimTakesHits = true;
 
  private:
   void makeFloor() {
@@ -168,13 +173,36 @@ class EnemyScreen : public flixel::FlxState {
     if (arrow == nullptr || !arrow->alive) return;
     if (auto* enemy = dynamic_cast<tovrel::Enemy*>(target)) {
       if (arrow->getTeam() == tovrel::Team::PLAYER && enemy->alive) hitCharacter(*arrow, *enemy);
-    } else if (target == jim && arrow->getTeam() == tovrel::Team::ENEMY) {
+    } else if (target == jim && jimTakesHits && arrow->getTeam() == tovrel::Team::ENEMY) {
       hitCharacter(*arrow, *jim);
     }
   }
 
   Setup setup_;
   bool floor_ = true;
+};
+
+// For tests that steer the player: while it lives, Controls::update runs before every
+// step (as the start-up hooks it), and the input layer's statics and the HUD's highlight
+// start and end as the program starts. Make it after the Harness.
+class PlayerInput {
+ public:
+  PlayerInput() {
+    reset();
+    flixel::FlxG::signals.preUpdate.add(&tovrel::Controls::update);
+  }
+  ~PlayerInput() { reset(); }
+  PlayerInput(const PlayerInput&) = delete;
+  PlayerInput& operator=(const PlayerInput&) = delete;
+
+ private:
+  static void reset() {
+    tovrel::Controls::aim.set(0, 0);
+    tovrel::Controls::usingGamepad = false;
+    tovrel::Controls::gamepadAim = false;
+    tovrel::Controls::aimAngle.reset();
+    tovrel::ArrowUi::currentBow = 0;
+  }
 };
 
 inline std::function<std::unique_ptr<flixel::FlxState>()> enemyScreen(EnemyScreen::Setup setup, bool floor = true) {
