@@ -26,13 +26,25 @@ namespace playscreen {
 
 // One object of an object layer.
 struct MapObject {
+  using Properties = std::vector<std::pair<std::string, std::string>>;
+  MapObject(std::string type, std::string name, int x, int y, int width = 0, int height = 0, Properties properties = {},
+            int gid = -1)
+      : type(std::move(type)),
+        name(std::move(name)),
+        x(x),
+        y(y),
+        width(width),
+        height(height),
+        properties(std::move(properties)),
+        gid(gid) {}
+
   std::string type;
   std::string name;
   int x = 0;
   int y = 0;
   int width = 0;
   int height = 0;
-  std::vector<std::pair<std::string, std::string>> properties;
+  Properties properties;
   int gid = -1;  // a tile object when 0 or more
 };
 
@@ -53,13 +65,16 @@ class MapText {
         .property("gradient_1", "#ff3a6fc4")
         .property("gradient_2", "#ffe0e4ee");
   }
-  // A tile layer whose cells are `cells` (row by row), or empty when none are given.
-  MapText& tileLayer(const std::string& name, std::vector<int> cells = {}) {
-    cells.resize(static_cast<std::size_t>(columns_) * rows_, 0);
+  // A tile layer whose cells are `cells` (row by row), or empty when none are given;
+  // the map's size unless `columns` and `rows` are given.
+  MapText& tileLayer(const std::string& name, std::vector<int> cells = {}, int columns = 0, int rows = 0) {
+    if (columns == 0) columns = columns_;
+    if (rows == 0) rows = rows_;
+    cells.resize(static_cast<std::size_t>(columns) * rows, 0);
     std::ostringstream csv;
     for (std::size_t i = 0; i < cells.size(); ++i) csv << (i > 0 ? "," : "") << cells[i];
-    body_ += " <layer id=\"" + std::to_string(++ids_) + "\" name=\"" + name + "\" width=\"" + std::to_string(columns_) +
-             "\" height=\"" + std::to_string(rows_) + "\">\n  <data encoding=\"csv\">" + csv.str() +
+    body_ += " <layer id=\"" + std::to_string(++ids_) + "\" name=\"" + name + "\" width=\"" + std::to_string(columns) +
+             "\" height=\"" + std::to_string(rows) + "\">\n  <data encoding=\"csv\">" + csv.str() +
              "</data>\n </layer>\n";
     return *this;
   }
