@@ -36,7 +36,9 @@ ArrowUi::ArrowUi(Player* player) : flixel::FlxSprite(), jimPointer(player) {
     lime::trace(SOURCE, __LINE__, "The HUD was made with no current screen; its pieces stay unseen.");
   }
   if (player == nullptr) lime::trace(SOURCE, __LINE__, "The HUD was made with no player; its texts stay empty.");
-  for (std::size_t i = 0; i < bowTiles.size(); ++i) bowTiles[i] = flixel::FlxG::make<flixel::FlxSprite>(0, 0, TILE_IMAGES[i]);
+  for (std::size_t i = 0; i < bowTiles.size(); ++i) {
+    bowTiles[i] = flixel::FlxG::make<flixel::FlxSprite>(0, 0, TILE_IMAGES[i]);
+  }
   bowText = ui::PixelText::create("", MARGIN, MARGIN, TEXT_SIZE);
   addToScreen(bowText);
   ammoText = ui::PixelText::create("", MARGIN, MARGIN, TEXT_SIZE);

@@ -160,6 +160,18 @@ TEST_F(ArrowUiTest, AnArmThatIsNotABowShowsItsNameAndNoArrows) {
   EXPECT_EQ(hud().ammoText->text(), "Arrows: 0");
 }
 
+// A HUD made for no player is logged and keeps its texts empty, its tiles still in place.
+TEST_F(ArrowUiTest, AHudWithNoPlayerShowsNoTexts) {
+  start();
+  auto* lone = screen->make<ArrowUi>(nullptr);
+  screen->add(lone);
+  h.step(2);
+  EXPECT_EQ(lone->bowText->text(), "");
+  EXPECT_EQ(lone->ammoText->text(), "");
+  EXPECT_EQ(lone->bowTiles[3]->x, 160);
+  EXPECT_EQ(hud().bowText->text(), "Bow") << "the player's HUD is unaffected";
+}
+
 // The crosshair is shown only while the aim comes from a stick, and is centred on the
 // aim point even while hidden.
 TEST_F(ArrowUiTest, TheCrosshairShowsForStickAimAndAlwaysFollowsTheAim) {

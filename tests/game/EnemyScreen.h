@@ -105,7 +105,8 @@ class EnemyScreen : public flixel::FlxState {
       flixel::FlxG::collide(enemies, map);
       if (jim != nullptr) flixel::FlxG::collide(jim, map);
     }
-    flixel::FlxG::overlap(arrows, targets, [this](flixel::FlxObject* a, flixel::FlxObject* t) { hitArrowTarget(a, t); });
+    flixel::FlxG::overlap(arrows, targets,
+                          [this](flixel::FlxObject* a, flixel::FlxObject* t) { hitArrowTarget(a, t); });
     if (map != nullptr) {
       flixel::FlxG::collide(arrows, map, [](flixel::FlxObject* a, flixel::FlxObject*) {
         if (a->alive) a->kill();

@@ -269,7 +269,8 @@ TEST_P(SwordSpin, SpinsByDirectionAndSpeed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Ways, SwordSpin,
-    testing::Values(Spin{"CalmRight", false, true, 40, "right", 1}, Spin{"CalmRightJustTurned", false, true, -30, "right", -0.75},
+    testing::Values(Spin{"CalmRight", false, true, 40, "right", 1},
+                    Spin{"CalmRightJustTurned", false, true, -30, "right", -0.75},
                     Spin{"AlertedRight", true, true, 120, "right", 40}, Spin{"CalmLeft", false, false, -50, "left", -2},
                     Spin{"AlertedLeft", true, false, -100, "left", -20},
                     Spin{"AlertedLeftJustTurned", true, false, 60, "left", 12}),

@@ -215,6 +215,14 @@ TEST_P(EnemyKinds, WithNoPlayerItSkipsDetectionAndPursuit) {
     EXPECT_FALSE(bow->charging) << "no one to shoot at";
     EXPECT_EQ(screen->arrows->countLiving(), -1) << "no arrow was ever shot";
   }
+  if (auto* sword = dynamic_cast<EnemySword*>(e)) {
+    // Its saws still sound every 10 steps, unplaced: at their own volume, centred.
+    const flixel::FlxSound* saw = sword->chainSaw->playing() ? sword->chainSaw : sword->chainSaw2;
+    ASSERT_TRUE(saw->playing());
+    const double master = flixel::FlxSound::masterMuted() ? 0 : flixel::FlxSound::masterVolume();
+    EXPECT_DOUBLE_EQ(saw->getActualVolume(), master);
+    EXPECT_EQ(saw->pan, 0);
+  }
 }
 
 // --- Patrol -------------------------------------------------------------------------
