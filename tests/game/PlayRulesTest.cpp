@@ -18,6 +18,7 @@
 #include "tovrel/Cloud.h"
 #include "tovrel/Crown.h"
 #include "tovrel/Door.h"
+#include "tovrel/Drone.h"
 #include "tovrel/Enemy.h"
 #include "tovrel/Player.h"
 #include "tovrel/Spawn.h"
@@ -255,17 +256,35 @@ TEST_F(PlayRules, AnArrowCrossingARestingDoorIsSlowedInEachStepOfOverlap) {
   EXPECT_TRUE(arrow.alive);
 }
 
-TEST_F(PlayRules, WhenSeveralPushOneDoorTheEnemiesPushWinsOverThePlayers) {
+// A push replaces the door's speed, so of the movers on one door in one step the last
+// in the rule's order wins: the drone, then the player, then the enemies.
+TEST_F(PlayRules, OfThePushesOfOneStepTheDroneComesFirstThenThePlayerThenTheEnemies) {
   start();
   tovrel::Door& d = door();
   d.active = false;
-  put(jim(), d.x, STANDING);
-  put(enemy(0), d.x, STANDING);
-  enemy(0).active = false;
-  jim().velocity.x = 150;
-  enemy(0).velocity.x = -90;
+  hold({FlxKey::F});
   h.step();
-  EXPECT_DOUBLE_EQ(d.doorSpeed, -0.09);
+  releaseAll();
+  tovrel::Drone* drone = jim().getDrone();
+  ASSERT_NE(drone, nullptr);
+  enemy(0).active = false;
+
+  struct Movers {
+    bool player, enemy;
+    double expected;
+  };
+  for (const Movers m : {Movers{false, false, 0.06}, Movers{true, false, 0.15}, Movers{true, true, -0.09}}) {
+    SCOPED_TRACE(std::string(m.player ? "player " : "") + (m.enemy ? "enemy" : ""));
+    d.doorSpeed = 0;
+    put(*drone, d.x, d.y + 10);
+    drone->velocity.x = 60;
+    put(jim(), m.player ? d.x : 64, STANDING);
+    jim().velocity.x = 150;
+    put(enemy(0), m.enemy ? d.x : 700, STANDING);
+    enemy(0).velocity.x = -90;
+    h.step();
+    EXPECT_DOUBLE_EQ(d.doorSpeed, m.expected);
+  }
 }
 
 // --- Ladders, the crown and the win --------------------------------------------------
