@@ -14,7 +14,7 @@
 namespace tovrel {
 namespace {
 
-constexpr const char* SOURCE = "tovrel/Arrow";
+constexpr const char* SOURCE = "source/tovrel/Arrow";
 
 constexpr int TRAIL_PARTICLES = 10;
 // Seconds between two stars of a flying arrow's trail.

@@ -16,7 +16,7 @@
 namespace tovrel {
 namespace {
 
-constexpr const char* SOURCE = "tovrel/Bow";
+constexpr const char* SOURCE = "source/tovrel/Bow";
 
 constexpr int TRAIL_PARTICLES = 30;
 // The last of the 16 draw-back frames, shown at full charge.

@@ -12,7 +12,7 @@
 namespace tovrel {
 namespace {
 
-constexpr const char* SOURCE = "tovrel/Character";
+constexpr const char* SOURCE = "source/tovrel/Character";
 
 constexpr int BLOOD_PARTICLES = 100;
 constexpr flixel::FlxColor BLOOD_COLOUR = 0xFF640000;

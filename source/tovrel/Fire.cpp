@@ -23,7 +23,7 @@ void run(Fire::Emitter& emitter, double interval) {
   if (flixel::FlxG::state != nullptr) {
     flixel::FlxG::state->add(&emitter);
   } else {
-    lime::trace("tovrel/Fire", __LINE__, "A fire was made with no current screen; its emitters stay unseen.");
+    lime::trace("source/tovrel/Fire", __LINE__, "A fire was made with no current screen; its emitters stay unseen.");
   }
   emitter.emitting = true;
 }

@@ -9,7 +9,7 @@
 namespace tovrel {
 namespace {
 
-constexpr const char* SOURCE = "tovrel/StuckArrow";
+constexpr const char* SOURCE = "source/tovrel/StuckArrow";
 
 }  // namespace
 

@@ -1,0 +1,3 @@
+#include "PlayState.h"
+
+PlayState::PlayState(int level) { levelOn = level; }
