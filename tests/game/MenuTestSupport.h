@@ -6,6 +6,7 @@
 
 #include "flixel/FlxG.h"
 #include "flixel/FlxKey.h"
+#include "flixel/FlxState.h"
 #include "support/Harness.h"
 #include "support/InputEvents.h"
 #include "tovrel/Controls.h"
@@ -34,6 +35,16 @@ inline void tapKey(testsupport::Harness& h, flixel::FlxKey key) {
 // The pointer moved to the middle of `button` for the next step.
 inline void pointAt(const ui::PixelButton& button) {
   testsupport::sendMouseMove(float(button.x + button.width / 2), float(button.y + button.height / 2));
+}
+
+// The `n`th member of the current screen that is a T (0 the first), or null.
+template <class T>
+T* findMember(int n = 0) {
+  if (flixel::FlxG::state == nullptr) return nullptr;
+  for (flixel::FlxBasic* member : flixel::FlxG::state->members) {
+    if (T* found = dynamic_cast<T*>(member); found != nullptr && n-- == 0) return found;
+  }
+  return nullptr;
 }
 
 // Where the pixels of colour `rgb` lie inside the button at (x, y) on the last drawn
