@@ -14,7 +14,7 @@
 
 void HelpState::update(double elapsed) {
   FlxState::update(elapsed);
-  gamepadHelp->visible = tovrel::Controls::usingGamepad;
+  if (gamepadHelp != nullptr) gamepadHelp->visible = tovrel::Controls::usingGamepad;
 }
 
 void HelpState::create() {
