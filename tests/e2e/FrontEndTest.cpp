@@ -116,6 +116,19 @@ class FrontEndTest : public testing::Test {
       std::this_thread::sleep_for(LOOK_EVERY);
     }
   }
+  // Waits until the window has shown `frames` new pictures (the arrows on the title move
+  // in every step): the last of them comes from a step that read every input sent before
+  // this call, since its events were read after the first new picture was drawn.
+  bool waitForNewFrames(int frames) {
+    Shot last = capture();
+    for (int seen = 0; seen < frames;) {
+      std::optional<Shot> next = waitForScreen([&](const Shot& s) { return s.changedFrom(last) > 0; });
+      if (!next) return false;
+      last = std::move(*next);
+      ++seen;
+    }
+    return true;
+  }
   // Waits until standard output has `text` `count` times (or more).
   bool waitForOutput(const std::string& text, int count = 1) {
     const auto deadline = std::chrono::steady_clock::now() + SCREEN_WAIT;
@@ -229,7 +242,9 @@ TEST_F(FrontEndTest, EachEnterStartsItsLevelAndEscapeHeldReturnsToTheTitle) {
     }
     tap("Return");
     ASSERT_TRUE(waitForOutput(LEVEL_LINES[route.level - 1])) << "level " << route.level << " did not start\n" << log();
-    std::optional<Shot> start = waitForScreen([](const Shot& s) { return !levelSelectShown(s, 1) && s.at(400, 300) != 0; });
+    std::optional<Shot> start = waitForScreen([](const Shot& s) {
+      return !levelSelectShown(s, 1) && !levelSelectShown(s, 2) && !levelSelectShown(s, 3) && s.at(400, 300) != 0;
+    });
     ASSERT_TRUE(start) << log();
     save(*start, "e2e-level" + std::to_string(route.level) + ".png");
 
@@ -249,6 +264,8 @@ TEST_F(FrontEndTest, EachEnterStartsItsLevelAndEscapeHeldReturnsToTheTitle) {
     std::optional<Shot> back = waitForScreen(titleShown);
     x.pressKey("Escape", false);
     ASSERT_TRUE(back) << "holding Escape did not return to the title\n" << log();
+    // The title handles nothing until the Escape held from the level is seen released.
+    ASSERT_TRUE(waitForNewFrames(2)) << log();
   }
   save(*waitForScreen(titleShown), "e2e-title-after-levels.png");
   closeAndExpectStatusZero();
