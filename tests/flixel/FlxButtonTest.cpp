@@ -132,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         MouseCase{"HoverHighlightsLeavingRestores", {{ON, HS, "over "}, {ON, HS, ""}, {OFF, NS, "out "}}},
         MouseCase{"ReleaseOverThePressedButtonClicks", {{ON, HS, "over "}, {DOWN, PS, "down "}, {UP, HS, "click "}}},
-        MouseCase{"ReleasedElsewhereNoClick", {{ON, HS, "over "}, {DOWN, PS, "down "}, {OFF, NS, "out "}, {UP, NS, ""}}},
+        MouseCase{"ReleasedElsewhereNoClick",
+                  {{ON, HS, "over "}, {DOWN, PS, "down "}, {OFF, NS, "out "}, {UP, NS, ""}}},
         MouseCase{"DraggedOffAndBackStillClicks",
                   {{ON, HS, "over "}, {DOWN, PS, "down "}, {OFF, NS, "out "}, {ON, PS, "over "}, {UP, HS, "click "}}},
         MouseCase{"PressBegunElsewhereNeverClicks", {{DOWN, NS, ""}, {ON, HS, "over "}, {UP, HS, ""}}},
