@@ -67,6 +67,12 @@ void FlxGame::hookEvents() {
   app->onEvent.push_back([alive, this](const lime::Event& event) {
     if (const auto flag = alive.lock(); flag && *flag) handleEvent(event);
   });
+  // The process ends after this: the screens go now, while the engine's caches (statics,
+  // which exit destroys first) still hold the pictures their sprites point at.
+  app->onExit.push_back([alive, this](int) {
+    if (const auto flag = alive.lock(); flag && *flag) shutdown();
+    return false;
+  });
   catchUpInput(*app);
 }
 

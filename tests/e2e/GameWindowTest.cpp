@@ -111,7 +111,10 @@ TEST_P(GameWindowWithRenderer, OpensOneTitledWindowShowsFirstScreenAndClosesWith
   saveScreenshot(shot, width, height, std::string("e2e-first-screen-") + GetParam().name + ".png");
   EXPECT_GT(litPixelsAround(shot, width, 200, 150, 8), 0) << "no cursor drawn at the pointer";
   EXPECT_EQ(litPixelsAround(shot, width, 400, 300, 4), 0) << "the loading bar is still shown";
-  EXPECT_EQ(litPixelsAround(shot, width, 600, 450, 20), 0) << "the empty first screen should be black there";
+  // The first screen is the title: its "Start Game" button, normal or highlighted (the
+  // particles flying about are drawn beneath it).
+  const std::uint32_t startGameFace = shot[static_cast<std::size_t>(383) * width + 655];
+  EXPECT_TRUE(startGameFace == 0x7A3A10 || startGameFace == 0xB0561A) << std::hex << startGameFace;
   EXPECT_EQ(x.mappedWindows(), std::vector<unsigned long>{window}) << "another window showed before the game's";
 
   x.requestClose(window);

@@ -641,7 +641,8 @@ TEST_P(PlayerEnd, TheLevelEndsThreeSecondsLaterWithOrWithoutMusic) {
   EXPECT_GE(steps, 178);
   EXPECT_LE(steps, 183);
   if (c.music) {
-    EXPECT_FALSE(FlxG::sound.music->playing());
+    // Stopped on the way out: the next screen may start the track again, from its start.
+    EXPECT_LT(FlxG::sound.music->time(), 100);
   }
   if (!c.win) {
     EXPECT_EQ(PlayState::levelOn, 3);
