@@ -135,7 +135,10 @@ TEST_F(FightTest, TheLevelRestartsTenTimesWithTheFightRunning) {
     const int steps = stepUntil([this] { return h.state<PlayState>() != nullptr; }, 240);
     ASSERT_GT(steps, 0) << "the level did not restart";
     EXPECT_EQ(PlayState::levelOn, 1);
-    EXPECT_EQ(tovrel::Character::getArrows(), nullptr) << "the pool went with its screen";
+    // The old pool went with its screen; a pool now is the new level's own.
+    if (tovrel::Character::ArrowGroup* pool = tovrel::Character::getArrows()) {
+      EXPECT_EQ(pool->ownerStore(), &flixel::FlxG::state->store()) << "the pool is the new screen's";
+    }
     fireUp();
     h.step(2);
   }
