@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
@@ -152,11 +153,6 @@ SDL_Texture* makeStaticTexture(SDL_Renderer* renderer, int width, int height) {
   return texture;
 }
 
-void applyMods(SDL_Texture* texture, const DrawOptions& options) {
-  SDL_SetTextureColorMod(texture, (options.tint >> 16) & 0xFF, (options.tint >> 8) & 0xFF, options.tint & 0xFF);
-  SDL_SetTextureAlphaMod(texture, toByte(options.alpha));
-}
-
 SDL_Rect wholePixels(const FRect& r) {
   return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.w)),
           static_cast<int>(std::lround(r.h))};
@@ -173,6 +169,8 @@ RenderDriver RenderDriver::pick(bool hardware) {
 
 Renderer::Renderer(void* window, RenderDriver driver, bool vsync, int logicalWidth, int logicalHeight)
     : window_(window) {
+  static std::atomic<std::uint64_t> made{0};
+  id_ = ++made;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   handle_ = makeRenderer(static_cast<SDL_Window*>(window), driver, vsync);
@@ -209,19 +207,81 @@ std::unique_ptr<Texture> Renderer::createTexture(int width, int height, const st
   return result;
 }
 
-void Renderer::clear(std::uint32_t rgb) {
-  setDrawColor(sdl(handle_), 0xFF000000u | rgb);
+// Decides where this frame is drawn: straight to the window when its drawable size is
+// the logical size, else into the logical-size texture.
+void Renderer::openFrame() {
+  if (frameOpen_) return;
+  frameOpen_ = true;
+  int outW = 0, outH = 0;
+  outputSize(window_, outW, outH);
+  const bool direct = outW == logicalWidth_ && outH == logicalHeight_;
+  if (direct) {
+    dropTarget();
+    return;
+  }
+  if (!target_ && !targetRefused_) makeTarget();
+  if (target_) SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_));
+}
+
+void Renderer::makeTarget() {
+  target_ = SDL_CreateTexture(sdl(handle_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalWidth_,
+                              logicalHeight_);
+  if (!target_ || SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_)) != 0) {
+    trace("lime/Renderer", __LINE__, std::string("Drawing straight to the window, unscaled: ") + SDL_GetError());
+    if (target_) SDL_DestroyTexture(sdlTexture(target_));
+    target_ = nullptr;
+    targetRefused_ = true;
+    return;
+  }
+  SDL_SetTextureBlendMode(sdlTexture(target_), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(sdlTexture(target_), SDL_ScaleModeNearest);
+}
+
+void Renderer::dropTarget() {
+  if (!target_) return;
+  SDL_SetRenderTarget(sdl(handle_), nullptr);
+  SDL_DestroyTexture(sdlTexture(target_));
+  target_ = nullptr;
+}
+
+bool Renderer::coversFrame(const FRect& rect) const {
+  return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= float(logicalWidth_) &&
+         rect.y + rect.h >= float(logicalHeight_);
+}
+
+void Renderer::fillPending() {
+  openFrame();
+  if (!clearPending_) return;
+  clearPending_ = false;
+  setDrawColor(sdl(handle_), 0xFF000000u | clearColor_);
   SDL_RenderClear(sdl(handle_));
+}
+
+void Renderer::clear(std::uint32_t rgb) {
+  openFrame();
+  clearPending_ = true;
+  clearColor_ = rgb & 0xFFFFFF;
 }
 
 void Renderer::draw(const Texture& texture, const FRect& src, const FRect& dst, const DrawOptions& options) {
   if (texture.owner_ != this || !texture.handle_) return;
   SDL_Texture* t = sdlTexture(texture.handle_);
-  applyMods(t, options);
+  const Uint8 alpha = toByte(options.alpha);
+  const bool blend = !texture.opaque_ || alpha < 0xFF;
+  const bool plain = options.angle == 0 && !options.flipX && !options.flipY;
+  // An opaque copy over the whole frame leaves nothing of the pending fill to see.
+  if (clearPending_ && !blend && plain && coversFrame(dst)) clearPending_ = false;
+  fillPending();
+  if (texture.blending_ != blend) {
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    texture.blending_ = blend;
+  }
+  SDL_SetTextureColorMod(t, (options.tint >> 16) & 0xFF, (options.tint >> 8) & 0xFF, options.tint & 0xFF);
+  SDL_SetTextureAlphaMod(t, alpha);
   const SDL_Rect source = wholePixels(src);
   const SDL_Rect* from = src.w > 0 && src.h > 0 ? &source : nullptr;
   const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
-  if (options.angle == 0 && !options.flipX && !options.flipY) {
+  if (plain) {
     SDL_RenderCopyF(sdl(handle_), t, from, &target);  // far cheaper than the Ex copy in software
     return;
   }
@@ -233,6 +293,11 @@ void Renderer::draw(const Texture& texture, const FRect& src, const FRect& dst, 
 void Renderer::fillRect(const FRect& rect, std::uint32_t argb) {
   // An opaque fill needs no blending, which the software renderer does pixel by pixel.
   const bool opaque = (argb >> 24) == 0xFF;
+  if (clearPending_ && opaque && coversFrame(rect)) {
+    clearColor_ = argb & 0xFFFFFF;
+    return;
+  }
+  fillPending();
   if (opaque) SDL_SetRenderDrawBlendMode(sdl(handle_), SDL_BLENDMODE_NONE);
   setDrawColor(sdl(handle_), argb);
   const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
@@ -241,18 +306,17 @@ void Renderer::fillRect(const FRect& rect, std::uint32_t argb) {
 }
 
 void Renderer::present() {
-  if (!target_) {
-    SDL_RenderPresent(sdl(handle_));
-    return;
+  fillPending();
+  if (target_) {
+    SDL_SetRenderTarget(sdl(handle_), nullptr);
+    SDL_SetRenderDrawColor(sdl(handle_), 0, 0, 0, 0xFF);
+    SDL_RenderClear(sdl(handle_));
+    const FRect box = letterbox();
+    const SDL_FRect area{box.x, box.y, box.w, box.h};
+    SDL_RenderCopyF(sdl(handle_), sdlTexture(target_), nullptr, &area);
   }
-  SDL_SetRenderTarget(sdl(handle_), nullptr);
-  SDL_SetRenderDrawColor(sdl(handle_), 0, 0, 0, 0xFF);
-  SDL_RenderClear(sdl(handle_));
-  const FRect box = letterbox();
-  const SDL_FRect area{box.x, box.y, box.w, box.h};
-  SDL_RenderCopyF(sdl(handle_), sdlTexture(target_), nullptr, &area);
   SDL_RenderPresent(sdl(handle_));
-  SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_));
+  frameOpen_ = false;
 }
 
 void Renderer::setLogicalSize(int width, int height) {
@@ -262,24 +326,9 @@ void Renderer::setLogicalSize(int width, int height) {
   }
   logicalWidth_ = width;
   logicalHeight_ = height;
-  makeTarget();
-}
-
-// Frames are drawn into a texture of the logical size, so that readPixels and the
-// mouse see logical pixels whatever the window's size.
-void Renderer::makeTarget() {
-  SDL_SetRenderTarget(sdl(handle_), nullptr);
-  if (target_) SDL_DestroyTexture(sdlTexture(target_));
-  target_ = SDL_CreateTexture(sdl(handle_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalWidth_,
-                              logicalHeight_);
-  if (!target_ || SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_)) != 0) {
-    trace("lime/Renderer", __LINE__, std::string("Drawing straight to the window: ") + SDL_GetError());
-    if (target_) SDL_DestroyTexture(sdlTexture(target_));
-    target_ = nullptr;
-    return;
-  }
-  SDL_SetTextureBlendMode(sdlTexture(target_), SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(sdlTexture(target_), SDL_ScaleModeNearest);
+  dropTarget();
+  targetRefused_ = false;
+  frameOpen_ = false;
   clear(0);
 }
 
@@ -294,24 +343,29 @@ FRect Renderer::letterbox() const {
 }
 
 void Renderer::toLogical(float& x, float& y) const {
-  if (target_) {
-    int winW = 0, winH = 0, outW = 0, outH = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
-    outputSize(window_, outW, outH);
-    const FRect box = letterbox();
-    const float px = winW > 0 ? x * float(outW) / float(winW) : x;
-    const float py = winH > 0 ? y * float(outH) / float(winH) : y;
-    x = box.w > 0 ? (px - box.x) * float(logicalWidth_) / box.w : px;
-    y = box.h > 0 ? (py - box.y) * float(logicalHeight_) / box.h : py;
-  }
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
+  outputSize(window_, outW, outH);
+  const FRect box = letterbox();
+  const float px = winW > 0 ? x * float(outW) / float(winW) : x;
+  const float py = winH > 0 ? y * float(outH) / float(winH) : y;
+  x = box.w > 0 ? (px - box.x) * float(logicalWidth_) / box.w : px;
+  y = box.h > 0 ? (py - box.y) * float(logicalHeight_) / box.h : py;
   x = std::clamp(x, 0.0f, float(logicalWidth_));
   y = std::clamp(y, 0.0f, float(logicalHeight_));
 }
 
 std::vector<std::uint32_t> Renderer::readPixels(int& width, int& height) {
+  fillPending();
   width = logicalWidth_;
   height = logicalHeight_;
-  if (!target_) SDL_GetRendererOutputSize(sdl(handle_), &width, &height);
+  if (!target_) {
+    // Unscaled in the window: what of the logical area the window holds.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl(handle_), &outW, &outH);
+    width = std::min(width, outW);
+    height = std::min(height, outH);
+  }
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
   const SDL_Rect area{0, 0, width, height};
   if (SDL_RenderReadPixels(sdl(handle_), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) {

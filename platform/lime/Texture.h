@@ -15,6 +15,9 @@ class Texture {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // True when every pixel of the last upload was fully opaque, so the renderer copies
+  // it without blending (unless it is drawn with alpha below 1).
+  bool opaque() const { return opaque_; }
   // Replaces the whole picture with `argb` (width*height straight ARGB pixels).
   void upload(const std::uint32_t* argb);
 
@@ -25,6 +28,8 @@ class Texture {
   void* handle_ = nullptr;  // SDL_Texture*
   int width_ = 0;
   int height_ = 0;
+  bool opaque_ = false;
+  mutable bool blending_ = true;  // the blend mode SDL has for it (set as drawn)
 };
 
 }  // namespace lime

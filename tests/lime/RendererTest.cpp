@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -156,6 +157,87 @@ TEST_F(RendererTest, UploadReplacesTheTexturePixels) {
   renderer.clear(0);
   renderer.draw(*texture, {}, {0, 0, 1, 1});
   EXPECT_EQ(pixel(0, 0), BLUE);
+}
+
+TEST_F(RendererTest, OpacityIsDecidedAtEachUploadAndATransparentPictureBlendsAgain) {
+  const std::uint32_t solid[] = {RED, RED}, holed[] = {RED, 0x00FF0000};
+  const auto texture = renderer.createTexture(2, 1, solid);
+  EXPECT_TRUE(texture->opaque());
+  EXPECT_FALSE(renderer.createTexture(2, 1, holed)->opaque());
+  EXPECT_FALSE(renderer.createTexture(2, 1, nullptr)->opaque());
+  renderer.clear(0x00FF00);
+  renderer.draw(*texture, {}, {0, 0, 2, 1});
+  EXPECT_EQ(pixel(1, 0), RED);
+  texture->upload(holed);
+  EXPECT_FALSE(texture->opaque());
+  renderer.clear(0x00FF00);
+  renderer.draw(*texture, {}, {0, 0, 2, 1});
+  EXPECT_EQ(pixel(0, 0), RED);
+  EXPECT_EQ(pixel(1, 0), GREEN) << "the transparent pixel leaves the frame as it was";
+}
+
+// clear() is done by the first call that needs it; whatever comes before that must
+// not change what the frame shows.
+TEST_F(RendererTest, TheFrameFillShowsUnderWhateverDoesNotCoverItOpaquely) {
+  std::vector<std::uint32_t> opaque(64 * 48, BLUE);
+  const auto cover = renderer.createTexture(64, 48, opaque.data());
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    std::uint32_t corner;  // at (0, 0)
+    std::uint32_t middle;  // at (32, 24)
+  } cases[] = {
+      {"nothing drawn", [] {}, 0xFF102030, 0xFF102030},
+      {"an opaque fill of the whole area", [&] { renderer.fillRect({0, 0, 64, 48}, 0xFFFF0000); }, RED, RED},
+      {"a fill of part of it", [&] { renderer.fillRect({16, 12, 32, 24}, 0xFFFF0000); }, 0xFF102030, RED},
+      {"a blended fill of the whole area",
+       [&] { renderer.fillRect({0, 0, 64, 48}, 0x00FF0000); }, 0xFF102030, 0xFF102030},
+      {"an opaque picture over all of it", [&] { renderer.draw(*cover, {}, {0, 0, 64, 48}); }, BLUE, BLUE},
+      {"an opaque picture short of the corner", [&] { renderer.draw(*cover, {}, {1, 0, 64, 48}); }, 0xFF102030, BLUE},
+      {"an opaque picture drawn at half alpha",
+       [&] {
+         lime::DrawOptions half;
+         half.alpha = 0.5f;
+         renderer.draw(*cover, {}, {0, 0, 64, 48}, half);
+       },
+       0xFF081097, 0xFF081097},
+      {"an opaque picture turned off the corner",
+       [&] {
+         lime::DrawOptions turned;
+         turned.angle = 45;
+         turned.originX = 32;
+         turned.originY = 24;
+         renderer.draw(*cover, {}, {0, 0, 64, 48}, turned);
+       },
+       0xFF102030, BLUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer.clear(0x102030);
+    c.draw();
+    EXPECT_TRUE(near(pixel(0, 0), c.corner));
+    EXPECT_TRUE(near(pixel(32, 24), c.middle));
+    renderer.present();
+  }
+}
+
+TEST_F(RendererTest, DrawsStraightToTheWindowOnlyWhileItHasTheLogicalSize) {
+  renderer.clear(0);
+  EXPECT_FALSE(renderer.drawsThroughTarget());
+  renderer.present();
+  renderer.setLogicalSize(32, 24);
+  renderer.clear(0x0000FF);
+  EXPECT_TRUE(renderer.drawsThroughTarget());
+  int w = 0, h = 0;
+  EXPECT_EQ(renderer.readPixels(w, h).size(), 32u * 24u);
+  renderer.present();
+  EXPECT_EQ(pixel(31, 23), BLUE) << "the frame shown stays readable";
+  renderer.setLogicalSize(64, 48);
+  renderer.clear(0x00FF00);
+  EXPECT_FALSE(renderer.drawsThroughTarget());
+  EXPECT_EQ(renderer.readPixels(w, h).size(), 64u * 48u);
+  renderer.present();
+  EXPECT_EQ(pixel(63, 47), GREEN);
 }
 
 TEST_F(RendererTest, BadTextureSizesGiveATextureThatDrawsNothing) {
