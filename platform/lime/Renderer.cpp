@@ -153,6 +153,28 @@ SDL_Texture* makeStaticTexture(SDL_Renderer* renderer, int width, int height) {
   return texture;
 }
 
+// A copy of whole pixels to whole pixels, one for one.
+bool unscaledWhole(const SDL_Rect& source, const SDL_FRect& target) {
+  return float(source.w) == target.w && float(source.h) == target.h && std::floor(target.x) == target.x &&
+         std::floor(target.y) == target.y;
+}
+
+// Cuts an unscaled copy down to the texture's content rectangle; false when nothing of
+// the content is in `source`.
+bool trimToContent(const Texture& texture, SDL_Rect& source, SDL_FRect& target) {
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  texture.content(cx, cy, cw, ch);
+  const int left = std::max(source.x, cx);
+  const int top = std::max(source.y, cy);
+  const int right = std::min(source.x + source.w, cx + cw);
+  const int bottom = std::min(source.y + source.h, cy + ch);
+  if (right <= left || bottom <= top) return false;
+  target = {target.x + float(left - source.x), target.y + float(top - source.y), float(right - left),
+            float(bottom - top)};
+  source = {left, top, right - left, bottom - top};
+  return true;
+}
+
 SDL_Rect wholePixels(const FRect& r) {
   return {static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)), static_cast<int>(std::lround(r.w)),
           static_cast<int>(std::lround(r.h))};
@@ -181,6 +203,31 @@ Renderer::Renderer(void* window, RenderDriver driver, bool vsync, int logicalWid
   name_ = info.name ? info.name : "";
   SDL_SetRenderDrawBlendMode(sdl(handle_), SDL_BLENDMODE_BLEND);
   setLogicalSize(logicalWidth, logicalHeight);
+  if (!software_) warmUp();
+}
+
+// A GPU driver may build its pipeline for each kind of draw when that kind is first
+// used; on llvmpipe that costs milliseconds apiece. Every kind of draw the engine makes
+// is made once here, in a corner, so no frame of the game pays for it.
+void Renderer::warmUp() {
+  const std::uint32_t solid[] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  const std::uint32_t holed[] = {0xFFFFFFFFu, 0x00000000u, 0x80FFFFFFu, 0xFFFFFFFFu};
+  // Sides of powers of two and others, which some drivers sample differently.
+  const std::unique_ptr<Texture> textures[] = {createTexture(2, 2, solid), createTexture(2, 2, holed),
+                                               createTexture(3, 1, solid), createTexture(3, 1, holed)};
+  DrawOptions tinted;
+  tinted.tint = 0x808080;
+  DrawOptions faded = tinted;
+  faded.alpha = 0.5f;
+  DrawOptions turned = faded;
+  turned.angle = 30;
+  for (const std::unique_ptr<Texture>& texture : textures) {
+    for (const DrawOptions& options : {DrawOptions{}, tinted, faded, turned}) draw(*texture, {}, {0, 0, 2, 2}, options);
+  }
+  fillRect({0, 0, 2, 2}, 0xFF000000u);
+  fillRect({0, 0, 2, 2}, 0x80000000u);
+  SDL_RenderFlush(sdl(handle_));
+  clear(0);
 }
 
 Renderer::~Renderer() {
@@ -269,6 +316,9 @@ void Renderer::draw(const Texture& texture, const FRect& src, const FRect& dst, 
   const Uint8 alpha = toByte(options.alpha);
   const bool blend = !texture.opaque_ || alpha < 0xFF;
   const bool plain = options.angle == 0 && !options.flipX && !options.flipY;
+  SDL_Rect source = src.w > 0 && src.h > 0 ? wholePixels(src) : SDL_Rect{0, 0, texture.width_, texture.height_};
+  SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
+  if (plain && unscaledWhole(source, target) && !trimToContent(texture, source, target)) return;
   // An opaque copy over the whole frame leaves nothing of the pending fill to see.
   if (clearPending_ && !blend && plain && coversFrame(dst)) clearPending_ = false;
   fillPending();
@@ -278,16 +328,44 @@ void Renderer::draw(const Texture& texture, const FRect& src, const FRect& dst, 
   }
   SDL_SetTextureColorMod(t, (options.tint >> 16) & 0xFF, (options.tint >> 8) & 0xFF, options.tint & 0xFF);
   SDL_SetTextureAlphaMod(t, alpha);
-  const SDL_Rect source = wholePixels(src);
-  const SDL_Rect* from = src.w > 0 && src.h > 0 ? &source : nullptr;
-  const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
   if (plain) {
-    SDL_RenderCopyF(sdl(handle_), t, from, &target);  // far cheaper than the Ex copy in software
+    if (blend && alpha == 0xFF && texture.opaqueBandCount_ > 0 && unscaledWhole(source, target)) {
+      copyInBands(texture, source.x, source.y, source.w, source.y + source.h, target.x, target.y);
+    } else {
+      SDL_RenderCopyF(sdl(handle_), t, &source, &target);  // far cheaper than the Ex copy in software
+    }
     return;
   }
   const SDL_FPoint centre{options.originX, options.originY};
   const int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(sdl(handle_), t, from, &target, options.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(sdl(handle_), t, &source, &target, options.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// In horizontal pieces: the texture's opaque bands without blending, the rows between
+// them blended.
+void Renderer::copyInBands(const Texture& texture, int left, int top, int w, int bottom, float x, float y) {
+  SDL_Texture* t = sdlTexture(texture.handle_);
+  const auto copyRows = [&](int from, int to, bool blend) {
+    if (to <= from) return;
+    if (texture.blending_ != blend) {
+      SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      texture.blending_ = blend;
+    }
+    const SDL_Rect part{left, from, w, to - from};
+    const SDL_FRect at{x, y + float(from - top), float(w), float(to - from)};
+    SDL_RenderCopyF(sdl(handle_), t, &part, &at);
+  };
+  int row = top;
+  for (int i = 0; i < texture.opaqueBandCount_ && row < bottom; ++i) {
+    const Texture::Rows& band = texture.opaqueBand(i);
+    if (band.bottom <= row) continue;
+    const int start = std::min(std::max(band.top, row), bottom);
+    const int end = std::min(band.bottom, bottom);
+    copyRows(row, start, true);
+    copyRows(start, end, false);
+    row = std::max(row, end);
+  }
+  copyRows(row, bottom, true);
 }
 
 void Renderer::fillRect(const FRect& rect, std::uint32_t argb) {

@@ -103,11 +103,14 @@ class Renderer {
 
  private:
   friend class Texture;
+  void warmUp();
   void openFrame();
   void makeTarget();
   void dropTarget();
   void fillPending();
   bool coversFrame(const FRect& rect) const;
+  // An unscaled copy of texture rows top..bottom (columns left, width w) to (x, y).
+  void copyInBands(const Texture& texture, int left, int top, int w, int bottom, float x, float y);
   FRect letterbox() const;
 
   void* window_ = nullptr;   // SDL_Window*

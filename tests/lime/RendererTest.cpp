@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -174,6 +175,76 @@ TEST_F(RendererTest, OpacityIsDecidedAtEachUploadAndATransparentPictureBlendsAga
   renderer.draw(*texture, {}, {0, 0, 2, 1});
   EXPECT_EQ(pixel(0, 0), RED);
   EXPECT_EQ(pixel(1, 0), GREEN) << "the transparent pixel leaves the frame as it was";
+}
+
+// A 6x20 picture: rows 0-2 clear, 3-12 opaque, 13-15 half transparent, 16-19 clear
+// but for one pixel at (4, 18).
+std::vector<std::uint32_t> bandedPicture() {
+  std::vector<std::uint32_t> pixels(6 * 20, 0);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      std::uint32_t& p = pixels[std::size_t(y) * 6 + x];
+      if (y >= 3 && y <= 12) p = 0xFF000000u | std::uint32_t(0x101010 * (x + 1) + y);
+      if (y >= 13 && y <= 15) p = 0x80FF0000u;
+    }
+  }
+  pixels[18 * 6 + 4] = WHITE;
+  return pixels;
+}
+
+TEST_F(RendererTest, APictureRecordsItsContentAndItsOpaqueBands) {
+  const std::vector<std::uint32_t> banded = bandedPicture();
+  const auto texture = renderer.createTexture(6, 20, banded.data());
+  int x = 0, y = 0, w = 0, h = 0;
+  texture->content(x, y, w, h);
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 3, 6, 16}));
+  ASSERT_EQ(texture->opaqueBandCount(), 1);
+  EXPECT_EQ(texture->opaqueBand(0).top, 3);
+  EXPECT_EQ(texture->opaqueBand(0).bottom, 13);
+  const std::vector<std::uint32_t> none(4, 0x00FFFFFF);
+  renderer.createTexture(2, 2, none.data())->content(x, y, w, h);
+  EXPECT_EQ(w * h, 0);
+}
+
+// However a copy is cut into its content and its opaque bands, the frame shows what one
+// blended copy of the whole picture would.
+TEST_F(RendererTest, CopiesCutIntoContentAndBandsShowTheWholePicture) {
+  const std::vector<std::uint32_t> banded = bandedPicture();
+  const auto texture = renderer.createTexture(6, 20, banded.data());
+  const struct {
+    const char* name;
+    lime::FRect src, dst;
+  } cases[] = {
+      {"whole", {}, {10, 10, 6, 20}},
+      {"partly off the top-left", {}, {-2, -5, 6, 20}},
+      {"a part starting inside the band", {1, 5, 4, 12}, {20, 2, 4, 12}},
+      {"a part of the clear rows only", {0, 16, 4, 4}, {30, 2, 4, 4}},
+      {"scaled twice", {}, {40, 4, 12, 40}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer.clear(0x204060);
+    renderer.draw(*texture, c.src, c.dst);
+    const lime::FRect src = c.src.w > 0 ? c.src : lime::FRect{0, 0, 6, 20};
+    const float scale = c.dst.w / src.w;
+    for (int py = 0; py < 48; ++py) {
+      for (int px = 0; px < 64; ++px) {
+        std::uint32_t want = 0xFF204060;
+        const float u = (float(px) - c.dst.x) / scale, v = (float(py) - c.dst.y) / scale;
+        if (u >= 0 && v >= 0 && u < src.w && v < src.h) {
+          const std::uint32_t p = banded[std::size_t(src.y + std::floor(v)) * 6 + std::size_t(src.x + std::floor(u))];
+          const std::uint32_t a = p >> 24;
+          want = 0xFF000000u;
+          for (const int shift : {16, 8, 0}) {
+            const std::uint32_t mixed = (((p >> shift) & 0xFF) * a + ((0x204060u >> shift) & 0xFF) * (255 - a)) / 255;
+            want |= mixed << shift;
+          }
+        }
+        ASSERT_TRUE(near(pixel(px, py), want)) << px << "," << py;
+      }
+    }
+    renderer.present();
+  }
 }
 
 // clear() is done by the first call that needs it; whatever comes before that must
