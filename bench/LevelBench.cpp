@@ -11,14 +11,18 @@
 // Counters: median_ms and p99_ms of the frames (compare with refscene's figures),
 // max_ms the slowest frame after the first, first_ms the first frame after the load,
 // load_ms the load itself, peak_MB the process's peak resident memory so far (run one
-// level alone with --benchmark_filter to read its own peak). With TALVESH_BENCH_SHOT set
+// level alone with --benchmark_filter to read its own peak) and rss_MB the resident
+// memory after the frames. BM_EmptyFrame is the engine drawing nothing on the same
+// renderer: the floor under those figures. With TALVESH_BENCH_SHOT set
 // to a folder, each benchmark writes its first frame there as a PNG file.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <cmath>
@@ -70,6 +74,16 @@ double peakMegabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Resident memory now (shared libraries' pages included, as in the peak).
+double residentMegabytes() {
+  long pages = 0, resident = 0;
+  if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 void saveFrame(lime::Renderer& renderer, const std::string& name) {
@@ -192,7 +206,7 @@ class LevelScene {
       FlxG::state->add(tiles);
       maps.push_back(tiles);
     }
-    (void)flatten;
+    if (flatten) FlxTilemap::flatten(maps);
   }
 
   void addArrows() {
@@ -275,7 +289,29 @@ void runFrames(benchmark::State& state, const char* name, const std::string& map
   state.counters["load_ms"] = scene.loadMs;
   state.counters["particles"] = scene.liveParticles();
   state.counters["peak_MB"] = peakMegabytes();
+  state.counters["rss_MB"] = residentMegabytes();
   state.SetLabel(scene.game.renderer().name());
+}
+
+// The engine with nothing to draw on the same renderer: the floor under the figures above.
+void BM_EmptyFrame(benchmark::State& state) {
+  BenchGame game;
+  game.draw();
+  std::vector<double> frames;
+  frames.reserve(FRAMES);
+  for (auto _ : state) {
+    game.game().step();
+    const Clock::time_point start = Clock::now();
+    game.draw();
+    const double ms = msSince(start);
+    state.SetIterationTime(ms / 1000);
+    frames.push_back(ms);
+  }
+  std::sort(frames.begin(), frames.end());
+  state.counters["median_ms"] = frames[frames.size() / 2];
+  state.counters["peak_MB"] = peakMegabytes();
+  state.counters["rss_MB"] = residentMegabytes();
+  state.SetLabel(game.renderer().name());
 }
 
 void BM_Level1Frame(benchmark::State& state) { runFrames(state, "level1", "assets/maps/level1_map.tmx", true); }
@@ -284,6 +320,7 @@ void BM_Level3Frame(benchmark::State& state) { runFrames(state, "level3", "asset
 
 }  // namespace
 
+BENCHMARK(BM_EmptyFrame)->Iterations(FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1Frame)->Iterations(FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level1FrameLayersApart)->Iterations(FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Level3Frame)->Iterations(FRAMES)->UseManualTime()->Unit(benchmark::kMillisecond);
