@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -98,6 +99,8 @@ class Renderer {
   void* handle() const { return handle_; }  // SDL_Renderer*
   // True while frames go through the logical-size texture rather than straight to the window.
   bool drawsThroughTarget() const { return target_ != nullptr; }
+  // Textures of this renderer that exist now.
+  std::size_t textureCount() const { return textures_.size(); }
   // Tells renderers apart over the whole run, also one made where a destroyed one was.
   std::uint64_t id() const { return id_; }
 
