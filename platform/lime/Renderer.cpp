@@ -421,6 +421,11 @@ FRect Renderer::letterbox() const {
 }
 
 void Renderer::toLogical(float& x, float& y) const {
+  if (targetRefused_) {  // frames are drawn unscaled at the window's top-left
+    x = std::clamp(x, 0.0f, float(logicalWidth_));
+    y = std::clamp(y, 0.0f, float(logicalHeight_));
+    return;
+  }
   int winW = 0, winH = 0, outW = 0, outH = 0;
   SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
   outputSize(window_, outW, outH);

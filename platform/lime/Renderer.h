@@ -71,7 +71,9 @@ class Renderer {
   // Copies `src` (texture pixels; an empty rectangle means the whole texture) to `dst`
   // (logical pixels). Blended, unless the texture is fully opaque and drawn with alpha
   // 1: then its pixels replace the frame's, which on the software renderer costs about
-  // half. A texture of another (or a gone) renderer draws nothing.
+  // half. A plain copy (unscaled, unturned, unflipped, at whole pixels) covers only the
+  // texture's content rectangle and, at alpha 1, copies its opaque bands without
+  // blending (see Texture). A texture of another (or a gone) renderer draws nothing.
   void draw(const Texture& texture, const FRect& src, const FRect& dst, const DrawOptions& options = {});
   // Blends a filled rectangle of straight ARGB colour over the frame.
   void fillRect(const FRect& rect, std::uint32_t argb);
