@@ -182,8 +182,8 @@ class LevelScene {
       const double factor = 0.2 + 0.1 * n;
       const flixel::FlxColor tint = flixel::FlxColor::WHITE.getDarkened(1 - factor);
       std::shared_ptr<openfl::BitmapData> baked = source->bitmap()->clone();
-      baked->colorTransform(openfl::Rectangle(0, 0, baked->width(), baked->height()),
-                            openfl::ColorTransform(tint.red() / 255.0, tint.green() / 255.0, tint.blue() / 255.0, 1, 0, 0, 0, 0));
+      const openfl::ColorTransform darker(tint.red() / 255.0, tint.green() / 255.0, tint.blue() / 255.0, 1, 0, 0, 0, 0);
+      baked->colorTransform(openfl::Rectangle(0, 0, baked->width(), baked->height()), darker);
       const std::string key = picture + "_band" + std::to_string(n);
       FlxG::bitmap.add(std::move(baked), false, key);
       auto* band = FlxG::make<flixel::FlxTileblock>(0, BenchGame::HEIGHT - (offset * (5 - n) + baseOffset),
@@ -315,7 +315,9 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 
 void BM_Level1Frame(benchmark::State& state) { runFrames(state, "level1", "assets/maps/level1_map.tmx", true); }
-void BM_Level1FrameLayersApart(benchmark::State& state) { runFrames(state, "level1-layers-apart", "assets/maps/level1_map.tmx", false); }
+void BM_Level1FrameLayersApart(benchmark::State& state) {
+  runFrames(state, "level1-layers-apart", "assets/maps/level1_map.tmx", false);
+}
 void BM_Level3Frame(benchmark::State& state) { runFrames(state, "level3", "assets/maps/level3_map.tmx", true); }
 
 }  // namespace

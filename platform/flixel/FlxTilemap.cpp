@@ -240,7 +240,8 @@ void FlxTilemap::paintLayer(int chunkColumn, int chunkRow, std::uint32_t* pixels
       const FlxRect& source = frames_[std::size_t(frame)];
       const std::uint32_t* from =
           sheet.pixels().data() + std::size_t(source.y) * sheet.width() + std::size_t(source.x);
-      std::uint32_t* to = pixels + std::size_t((row - row0) * tileHeight) * pitch + std::size_t((column - column0) * tileWidth);
+      std::uint32_t* to =
+          pixels + std::size_t((row - row0) * tileHeight) * pitch + std::size_t((column - column0) * tileWidth);
       for (int y = 0; y < tileHeight; ++y) {
         const std::uint32_t* line = from + std::size_t(y) * sheet.width();
         std::uint32_t* target = to + std::size_t(y) * pitch;
@@ -257,7 +258,7 @@ void FlxTilemap::paintLayer(int chunkColumn, int chunkRow, std::uint32_t* pixels
 // After a cell changed: its chunk again, on the renderer the chunks are for (any other
 // time they are all made again at the next draw).
 void FlxTilemap::redrawChunkOf(int column, int row) {
-  FlxTilemap& owner = *const_cast<FlxTilemap*>(drawnBy());
+  FlxTilemap& owner = drawer_ != nullptr ? *drawer_ : *this;
   if (!owner.chunked_ || owner.chunkRendererId_ == 0) return;
   lime::Renderer* renderer = FlxBitmapCache::gameRenderer();
   if (renderer == nullptr || renderer->id() != owner.chunkRendererId_) {

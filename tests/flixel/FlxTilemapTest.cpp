@@ -24,6 +24,7 @@ using flixel::FlxTilemap;
 using testsupport::Harness;
 
 constexpr std::uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, WHITE = 0xFFFFFF, BLACK = 0;
+constexpr const char* SEE_THROUGH = "test/see-through.png";
 
 // A 32x32 sheet of four 16x16 frames: red, green (top row), blue, white (bottom row).
 lime::Image sheet() {
@@ -101,7 +102,7 @@ class FlxTilemapTest : public ::testing::Test {
   void SetUp() override {
     FlxG::mouse.visible = false;
     h.addImage("test/tiles.png", sheet());
-    h.addImage("test/see-through.png", seeThroughSheet());
+    h.addImage(SEE_THROUGH, seeThroughSheet());
   }
 
   FlxTilemap* addMap(const std::vector<int>& cells, int columns, int rows, int startingIndex = 1, int drawIndex = 1,
@@ -263,8 +264,9 @@ TEST_F(FlxTilemapTest, BadInputIsLoggedAndNeverFatal) {
 // Four layers drawn from one set of chunks against the same four drawn one by one.
 TEST_F(FlxTilemapTest, FlattenedLayersDrawWhatDrawingThemOneByOneDoes) {
   std::vector<FlxTilemap*> flattened, apart;
-  for (int layer = 0; layer < 4; ++layer) flattened.push_back(addMap(layerCells(layer), 70, 45, 1, 1, "test/see-through.png"));
-  for (int layer = 0; layer < 4; ++layer) apart.push_back(addMap(layerCells(layer), 70, 45, 1, 1, "test/see-through.png"));
+  for (std::vector<FlxTilemap*>* set : {&flattened, &apart}) {
+    for (int layer = 0; layer < 4; ++layer) set->push_back(addMap(layerCells(layer), 70, 45, 1, 1, SEE_THROUGH));
+  }
   EXPECT_EQ(FlxTilemap::flatten(flattened), 1);
   for (FlxTilemap* map : flattened) EXPECT_EQ(map->drawnBy(), flattened[0]);
   EXPECT_EQ(apart[1]->drawnBy(), apart[1]);
@@ -273,7 +275,8 @@ TEST_F(FlxTilemapTest, FlattenedLayersDrawWhatDrawingThemOneByOneDoes) {
     double scrollX, scrollY, zoom;
   } views[] = {{0, 0, 1}, {123.5, 77.25, 1}, {300, 40, 1.8}};
   for (const auto& view : views) {
-    SCOPED_TRACE(std::to_string(view.scrollX) + "," + std::to_string(view.scrollY) + " zoom " + std::to_string(view.zoom));
+    SCOPED_TRACE(std::to_string(view.scrollX) + "," + std::to_string(view.scrollY) + " zoom " +
+                 std::to_string(view.zoom));
     FlxG::camera->scroll.set(view.scrollX, view.scrollY);
     FlxG::camera->zoom = view.zoom;
     for (FlxTilemap* map : apart) map->visible = false;
@@ -384,7 +387,7 @@ TEST_F(FlxTilemapTest, ChunkTexturesAreMadeAtLoadForTheGameAndAgainForAnotherRen
   h.draw();
   const std::size_t before = renderer.textureCount();
   std::vector<FlxTilemap*> layers;
-  for (int layer = 0; layer < 4; ++layer) layers.push_back(addMap(layerCells(layer), 70, 45, 1, 1, "test/see-through.png"));
+  for (int layer = 0; layer < 4; ++layer) layers.push_back(addMap(layerCells(layer), 70, 45, 1, 1, SEE_THROUGH));
   const std::size_t loaded = renderer.textureCount();
   const std::size_t chunksPerLayer = 5 * 3;  // 70x45 tiles of 16 pixels in chunks of 256
   EXPECT_GE(loaded - before, 4 * chunksPerLayer);
@@ -395,7 +398,8 @@ TEST_F(FlxTilemapTest, ChunkTexturesAreMadeAtLoadForTheGameAndAgainForAnotherRen
   h.draw();
   const std::vector<std::uint32_t> shown = h.screenshot();
 
-  lime::Window other(nlohmann::json{{"width", 800}, {"height", 600}, {"hidden", true}, {"context", {{"hardware", false}}}});
+  lime::Window other(
+      nlohmann::json{{"width", 800}, {"height", 600}, {"hidden", true}, {"context", {{"hardware", false}}}});
   other.renderer().clear(0);
   FlxG::camera->beginDraw(other.renderer());
   FlxG::state->draw();
