@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "flixel/FlxG.h"
+#include "flixel/FlxGame.h"
+#include "lime/Window.h"
 #include "openfl/Assets.h"
+#include "openfl/Stage.h"
 
 namespace flixel {
 namespace {
@@ -49,6 +53,7 @@ FlxGraphic* FlxBitmapCache::store(const std::string& key, std::shared_ptr<openfl
   auto graphic = std::make_unique<FlxGraphic>(key, std::move(bitmap), persist);
   FlxGraphic* raw = graphic.get();
   graphics_[key] = std::move(graphic);
+  if (lime::Renderer* renderer = gameRenderer()) raw->texture(*renderer);
   return raw;
 }
 
@@ -75,6 +80,7 @@ FlxGraphic* FlxBitmapCache::addGraphic(std::unique_ptr<FlxGraphic> graphic) {
   if (FlxGraphic* found = get(graphic->key())) return found;
   FlxGraphic* raw = graphic.get();
   graphics_[raw->key()] = std::move(graphic);
+  if (lime::Renderer* renderer = gameRenderer()) raw->texture(*renderer);
   return raw;
 }
 
@@ -126,6 +132,28 @@ std::string FlxBitmapCache::getUniqueKey(const std::string& base) const {
   return candidate;
 }
 
+void FlxBitmapCache::requestMirror(FlxGraphic& graphic) {
+  if (graphic.mirrorRequested) return;
+  graphic.mirrorRequested = true;
+  ++mirrorsRequested_;
+}
+
+void FlxBitmapCache::makeRequestedMirrors() {
+  if (mirrorsRequested_ == 0) return;
+  mirrorsRequested_ = 0;
+  lime::Renderer* renderer = gameRenderer();
+  for (auto& [key, graphic] : graphics_) {
+    if (graphic->mirrorRequested) graphic->makeMirror(renderer);
+  }
+}
+
+lime::Renderer* FlxBitmapCache::gameRenderer() {
+  if (FlxG::game == nullptr) return nullptr;
+  const openfl::Stage* stage = FlxG::game->stage();
+  lime::Window* window = stage != nullptr ? stage->window() : nullptr;
+  return window != nullptr ? &window->renderer() : nullptr;
+}
+
 void FlxBitmapCache::clearCache() {
   std::erase_if(graphics_, [](const auto& entry) { return !entry.second->persist && entry.second->useCount <= 0; });
 }
@@ -136,6 +164,7 @@ void FlxBitmapCache::dumpCache() {
 
 void FlxBitmapCache::reset() {
   graphics_.clear();
+  mirrorsRequested_ = 0;
   ++generation_;
 }
 

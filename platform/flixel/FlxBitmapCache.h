@@ -7,10 +7,16 @@
 
 #include "flixel/FlxGraphic.h"
 
+namespace lime {
+class Renderer;
+}
+
 namespace flixel {
 
 // The type of FlxG::bitmap: every picture the engine draws, by key. The cache owns
 // its graphics; sprites hold plain pointers and count themselves in `useCount`.
+// A picture cached while a game is on a window's stage gets its texture at once, so a
+// screen's pictures are uploaded while it loads rather than at its first frames.
 class FlxBitmapCache {
  public:
   FlxBitmapCache() = default;
@@ -41,6 +47,17 @@ class FlxBitmapCache {
   FlxGraphic* placeholder(int width, int height);
   FlxGraphic* defaultGraphic();
 
+  // Asks for `graphic`'s mirrored copy (FlxGraphic::mirror) without making it now:
+  // drawing calls this, and makeRequestedMirrors() makes the copies after the frame.
+  void requestMirror(FlxGraphic& graphic);
+  // Makes every requested mirrored copy, with its texture. FlxGame::render calls it
+  // once the frame is drawn; it does nothing when none was requested.
+  void makeRequestedMirrors();
+
+  // The renderer of the window the game (FlxG::game) is shown in; null while there is
+  // no game on a stage with a window.
+  static lime::Renderer* gameRenderer();
+
   // `base`, or `base` with a number appended, such that no entry has that key.
   std::string getUniqueKey(const std::string& base) const;
 
@@ -60,6 +77,7 @@ class FlxBitmapCache {
 
   std::map<std::string, std::unique_ptr<FlxGraphic>> graphics_;
   std::uint64_t generation_ = 0;
+  int mirrorsRequested_ = 0;
 };
 
 }  // namespace flixel

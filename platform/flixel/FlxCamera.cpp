@@ -212,21 +212,34 @@ FlxRect FlxCamera::screenBounds(const lime::FRect& dst, const lime::DrawOptions&
   return {minX, minY, maxX - minX, maxY - minY};
 }
 
-void FlxCamera::drawFrame(FlxGraphic& graphic, const FlxRect& source, const FlxRect& view,
-                          lime::DrawOptions options) {
-  if (renderer_ == nullptr || view.width <= 0 || view.height <= 0) return;
+bool FlxCamera::place(const FlxRect& view, lime::DrawOptions& options, lime::FRect& dst) const {
+  if (renderer_ == nullptr || view.width <= 0 || view.height <= 0) return false;
   const double z = safeZoom();
   FlxPoint corner = viewToScreen({view.x, view.y});
   // The small bias keeps whole positions whole despite rounding in the zoom.
   if (pixelPerfectRender) corner.set(std::floor(corner.x + 1e-6), std::floor(corner.y + 1e-6));
-  const lime::FRect dst{float(corner.x), float(corner.y), float(view.width * z), float(view.height * z)};
+  dst = {float(corner.x), float(corner.y), float(view.width * z), float(view.height * z)};
   options.originX = float(options.originX * z);
   options.originY = float(options.originY * z);
-  if (!screenRect().overlaps(screenBounds(dst, options))) return;
+  return screenRect().overlaps(screenBounds(dst, options));
+}
+
+void FlxCamera::drawFrame(FlxGraphic& graphic, const FlxRect& source, const FlxRect& view,
+                          lime::DrawOptions options) {
+  lime::FRect dst;
+  if (!place(view, options, dst)) return;
   lime::Texture* texture = graphic.texture(*renderer_);
   if (texture == nullptr) return;
   const lime::FRect src{float(source.x), float(source.y), float(source.width), float(source.height)};
   renderer_->draw(*texture, src, dst, options);
+}
+
+void FlxCamera::drawTexture(const lime::Texture& texture, const FlxRect& source, const FlxRect& view,
+                            lime::DrawOptions options) {
+  lime::FRect dst;
+  if (!place(view, options, dst)) return;
+  const lime::FRect src{float(source.x), float(source.y), float(source.width), float(source.height)};
+  renderer_->draw(texture, src, dst, options);
 }
 
 void FlxCamera::drawRect(const FlxRect& view, std::uint32_t argb) {

@@ -67,7 +67,8 @@ class FlxCamera : public FlxBasic {
   FlxPoint worldToScreen(const FlxPoint& world, const FlxPoint& scrollFactor = {1, 1}) const;
   FlxPoint screenToWorld(const FlxPoint& screen, const FlxPoint& scrollFactor = {1, 1}) const;
 
-  // Drawing, between beginDraw (which clears the camera's area to bgColor) and endDraw.
+  // Drawing, between beginDraw (which fills the camera's area with bgColor; the
+  // renderer merges that with the frame's own clear) and endDraw.
   void beginDraw(lime::Renderer& renderer);
   void endDraw() { renderer_ = nullptr; }
   lime::Renderer* renderer() const { return renderer_; }
@@ -76,6 +77,9 @@ class FlxCamera : public FlxBasic {
   // camera applies its position and zoom and skips what is not on screen.
   void drawFrame(FlxGraphic& graphic, const FlxRect& source, const FlxRect& view,
                  lime::DrawOptions options = {});
+  // The same for a texture of the renderer that no cached graphic holds (tile map chunks).
+  void drawTexture(const lime::Texture& texture, const FlxRect& source, const FlxRect& view,
+                   lime::DrawOptions options = {});
   // Fills a rectangle in view coordinates with ARGB colour.
   void drawRect(const FlxRect& view, std::uint32_t argb);
 
@@ -110,6 +114,9 @@ class FlxCamera : public FlxBasic {
   void applyLerp(double elapsed);
   FlxRect screenRect() const { return {x, y, double(width), double(height)}; }
   FlxRect screenBounds(const lime::FRect& dst, const lime::DrawOptions& options) const;
+  // Where `view` lands on the screen, with the origin scaled by the zoom; false when
+  // nothing of it is on the screen (or there is nothing to draw).
+  bool place(const FlxRect& view, lime::DrawOptions& options, lime::FRect& dst) const;
 
   FlxPoint scrollTarget_;
   FlxPoint settled_;

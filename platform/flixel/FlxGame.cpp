@@ -194,6 +194,7 @@ void FlxGame::render(lime::Renderer& renderer) {
   camera_->beginDraw(renderer);
   if (state_ && state_->visible && state_->exists) state_->draw();
   camera_->endDraw();
+  FlxG::bitmap.makeRequestedMirrors();  // for left-facing sprites, from the next frame on
   FlxG::mouse.draw(renderer);
   FlxG::signals.postDraw.dispatch();
   openfl::Sprite::render(renderer);

@@ -12,8 +12,9 @@ class Texture;
 
 namespace flixel {
 
-// A picture known to the bitmap cache: its pixels, its cache key and a texture
-// made from the pixels at the first draw and uploaded again whenever they change.
+// A picture known to the bitmap cache: its pixels, its cache key and a texture made
+// from the pixels (by the cache when the picture is cached while a game runs, else at
+// the first draw) and uploaded again whenever they change.
 class FlxGraphic {
  public:
   FlxGraphic(std::string key, std::shared_ptr<openfl::BitmapData> bitmap, bool persist = false);
@@ -33,22 +34,35 @@ class FlxGraphic {
   // renderer changes), uploaded again when the bitmap's version() has moved on.
   // Null when the picture is empty.
   lime::Texture* texture(lime::Renderer& renderer);
-  // Drops the texture; the next draw makes it anew.
+  // Drops the texture (the mirrored copy's too); the next draw makes it anew.
   void dumpTexture();
+
+  // The picture mirrored left to right, so that a left-facing sprite is a plain copy
+  // (SDL's flipped copy costs far more): frame (x, y, w, h) of this picture is frame
+  // (width() - x - w, y, w, h) of the mirror. Null until makeMirror() has made it for
+  // the current pixels. Owned by this graphic, freed with it.
+  FlxGraphic* mirror() const;
+  // Makes the mirrored copy, or brings it up to date with the pixels, with its texture
+  // on `renderer` when given. Allocates: call it at load or between frames.
+  FlxGraphic* makeMirror(lime::Renderer* renderer);
 
   // Kept by FlxBitmapCache::clearCache (the mouse cursor, the default pictures).
   bool persist = false;
   // Number of objects showing this graphic; clearCache keeps graphics in use.
   int useCount = 0;
+  // Set by FlxBitmapCache::requestMirror: makeRequestedMirrors() makes the mirror.
+  bool mirrorRequested = false;
 
  private:
   std::string key_;
   std::shared_ptr<openfl::BitmapData> bitmap_;
   std::unique_ptr<lime::Texture> texture_;
-  lime::Renderer* renderer_ = nullptr;
+  std::uint64_t rendererId_ = 0;  // lime::Renderer::id() of the texture's renderer
   std::uint64_t uploadedVersion_ = 0;
   int madeWidth_ = 0;
   int madeHeight_ = 0;
+  std::unique_ptr<FlxGraphic> mirror_;
+  std::uint64_t mirroredVersion_ = 0;
 };
 
 }  // namespace flixel

@@ -122,11 +122,22 @@ void FlxSprite::draw() {
   options.angle = angle;
   options.originX = float(place.origin.x);
   options.originY = float(place.origin.y);
-  options.flipX = flipX != (scale.x < 0);
   options.flipY = flipY != (scale.y < 0);
   options.tint = color & 0xFFFFFF;
   options.alpha = float(std::min(alpha, 1.0));
-  camera->drawFrame(*graphic_, shown->frame, place.rect, options);
+  FlxGraphic* picture = graphic_;
+  FlxRect source = shown->frame;
+  if (flipX != (scale.x < 0)) {
+    // A mirrored frame is a plain copy; until the mirror exists, SDL flips it.
+    if (FlxGraphic* mirrored = graphic_->mirror()) {
+      picture = mirrored;
+      source.x = graphic_->width() - source.x - source.width;
+    } else {
+      options.flipX = true;
+      FlxG::bitmap.requestMirror(*graphic_);
+    }
+  }
+  camera->drawFrame(*picture, source, place.rect, options);
 }
 
 void FlxSprite::destroy() {

@@ -81,6 +81,9 @@ class FlxSprite : public FlxObject {
   FlxPoint scale{1, 1};
   double alpha = 1;
   std::uint32_t color = 0xFFFFFF;
+  // A sprite drawn mirrored left to right (flipX, or scale.x below 0) draws from the
+  // sheet's mirrored copy (FlxGraphic::mirror), which the bitmap cache makes right after
+  // the first frame that needs it; that frame uses the renderer's slower flipped copy.
   bool flipX = false;
   bool flipY = false;
   // NOTE: drawing is nearest-neighbour throughout; kept for callers that set it.

@@ -12,6 +12,7 @@
 #include "flixel/FlxRect.h"
 #include "flixel/FlxTilemapAutoTiling.h"
 #include "lime/Renderer.h"
+#include "lime/Texture.h"
 
 namespace openfl {
 class BitmapData;
@@ -30,8 +31,16 @@ class FlxGraphic;
 // otherwise) while the map's own allowCollisions is not NONE.
 //
 // Tiles are copied once, at load, into pictures of CHUNK_SIZE x CHUNK_SIZE pixels,
-// and only the chunks in view are drawn. A map whose chunks would pass
-// chunkPixelBudget pixels draws its visible tiles one by one from the sheet instead.
+// and only the chunks in view are drawn. A chunk is a texture alone: its pixels are
+// not kept once uploaded. The textures are made for the game's renderer when the map
+// is loaded (FlxBitmapCache::gameRenderer; with no game on a window yet, at the first
+// draw). Should the map be drawn on another renderer than its chunks were made for
+// (the window and its renderer made anew), the chunks are made again from the cells
+// and the sheet at that draw. A map whose chunks would pass chunkPixelBudget pixels
+// draws its visible tiles one by one from the sheet instead.
+//
+// Layers drawn one after another with the same geometry can share one set of chunks
+// (flatten), so that a view of four layers costs one pass over the screen, not four.
 class FlxTilemap : public FlxObject {
  public:
   static constexpr int CHUNK_SIZE = 256;  // pixels
@@ -53,10 +62,29 @@ class FlxTilemap : public FlxObject {
                                FlxTilemapAutoTiling autoTile = FlxTilemapAutoTiling::OFF, int startingIndex = 0,
                                int drawIndex = 1, int collideIndex = 1);
 
-  // Draws the visible part through FlxG::camera, with scroll factor, zoom, alpha and colour.
+  // Draws the visible part through FlxG::camera, with scroll factor, zoom, alpha and
+  // colour; a map drawn by another (flatten) draws nothing.
   void draw() override;
-  // Frees the chunk pictures and lets go of the sheet.
+  // Frees the chunk pictures and lets go of the sheet. A flattened map leaves its set
+  // (see flatten).
   void destroy() override;
+
+  // Makes `maps` (bottom first: layers with nothing drawn between them) share chunk
+  // pictures: each run of consecutive maps with the same position, tile size, size in
+  // tiles, scroll factor, alpha and colour, drawn from chunks, gets one set of chunks
+  // holding all its tiles, each layer over the one before as if drawn one by one. The
+  // first map of a run draws them with its alpha and colour; the others draw nothing
+  // from then on (their own visible, alpha and colour no longer count) but keep their
+  // cells, setTile (which redraws the shared chunk), collisions and everything else.
+  // A map that cannot join the run before it starts a new one, with a log line naming
+  // the difference. Call it once the maps are loaded; the shared chunks are made then.
+  // Loading a map again or destroying it takes it out of its set (the chunks of what
+  // remains are then made again at its next draw). Returns the number of maps that
+  // still draw. Null entries are skipped.
+  //   FlxTilemap::flatten({levelBack, levelMid, levelFront, levelCollide});  // 1
+  static int flatten(const std::vector<FlxTilemap*>& maps);
+  // The map whose chunks show this one's tiles: itself unless flatten gave it to another.
+  const FlxTilemap* drawnBy() const { return drawer_ != nullptr ? drawer_ : this; }
 
   // Makes the map's area the camera's scroll bounds (null: FlxG::camera), shrunk by
   // `border` tiles on every side; with `updateWorld` FlxG::worldBounds too.
@@ -80,8 +108,8 @@ class FlxTilemap : public FlxObject {
   bool overlapsWithCallback(FlxObject* object, const std::function<bool(FlxObject*, FlxObject*)>& callback = nullptr,
                             bool flipCallbackParams = false);
 
-  // True when the map draws from chunk pictures (false: tile by tile).
-  bool usesChunks() const { return chunked_; }
+  // True when the map's tiles are drawn from chunk pictures (false: tile by tile).
+  bool usesChunks() const { return drawnBy()->chunked_; }
   FlxGraphic* graphic() const;
 
   int widthInTiles = 0;
@@ -108,27 +136,43 @@ class FlxTilemap : public FlxObject {
   int frameOf(int tile) const;
   void cutFrames();
   void storeData(const std::vector<int>& mapData);
-  void buildChunks();
+
+  // Chunks. The maps whose tiles they show are this one and `above_`, in order.
+  void planChunks();
+  bool chunkPlanFits() const;
+  void prepareChunks();
+  void makeChunks(lime::Renderer& renderer);
+  void dropChunks();
   std::size_t chunkIndexOf(int column, int row) const;
   FlxRect chunkRect(int chunkColumn, int chunkRow) const;
+  bool layerHasTilesIn(int chunkColumn, int chunkRow) const;
   bool chunkHasTiles(int chunkColumn, int chunkRow) const;
-  void renderChunk(int chunkColumn, int chunkRow);
-  void copyTile(const FlxRect& frame, openfl::BitmapData& target, int left, int top) const;
+  std::unique_ptr<lime::Texture> renderChunk(int chunkColumn, int chunkRow, std::vector<std::uint32_t>& pixels,
+                                             lime::Renderer& renderer) const;
+  void paintLayer(int chunkColumn, int chunkRow, std::uint32_t* pixels, int pitch, bool over) const;
+  void redrawChunkOf(int column, int row);
+
+  // Flattening.
+  std::string sharingProblem(const FlxTilemap& above) const;
+  void leaveSet();
+
   static std::pair<Range, Range> inView(const FlxCamera& camera, double left, double top, int cellWidth,
                                         int cellHeight, int across, int down);
   void drawChunks(FlxCamera& camera, double left, double top, const lime::DrawOptions& options);
   void drawTiles(FlxCamera& camera, double left, double top, const lime::DrawOptions& options);
-  void clearChunks();
 
   std::vector<int> data_;
   std::map<int, int> collisionOverrides_;
   std::vector<FlxRect> frames_;
-  std::vector<std::unique_ptr<FlxGraphic>> chunks_;  // null where no tile is drawn
+  std::vector<std::unique_ptr<lime::Texture>> chunks_;  // null where no tile is drawn
+  std::uint64_t chunkRendererId_ = 0;                    // lime::Renderer::id() they are for; 0: none made
   int chunkTilesX_ = 1;
   int chunkTilesY_ = 1;
   int chunksAcross_ = 0;
   int chunksDown_ = 0;
   bool chunked_ = false;
+  FlxTilemap* drawer_ = nullptr;     // the map drawing this one's tiles, when flattened into it
+  std::vector<FlxTilemap*> above_;   // the maps this one draws over its own tiles, bottom first
   FlxGraphic* graphic_ = nullptr;
   std::uint64_t graphicGeneration_ = 0;
   FlxObject tile_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 #include <stdexcept>
@@ -152,9 +153,26 @@ SDL_Texture* makeStaticTexture(SDL_Renderer* renderer, int width, int height) {
   return texture;
 }
 
-void applyMods(SDL_Texture* texture, const DrawOptions& options) {
-  SDL_SetTextureColorMod(texture, (options.tint >> 16) & 0xFF, (options.tint >> 8) & 0xFF, options.tint & 0xFF);
-  SDL_SetTextureAlphaMod(texture, toByte(options.alpha));
+// A copy of whole pixels to whole pixels, one for one.
+bool unscaledWhole(const SDL_Rect& source, const SDL_FRect& target) {
+  return float(source.w) == target.w && float(source.h) == target.h && std::floor(target.x) == target.x &&
+         std::floor(target.y) == target.y;
+}
+
+// Cuts an unscaled copy down to the texture's content rectangle; false when nothing of
+// the content is in `source`.
+bool trimToContent(const Texture& texture, SDL_Rect& source, SDL_FRect& target) {
+  int cx = 0, cy = 0, cw = 0, ch = 0;
+  texture.content(cx, cy, cw, ch);
+  const int left = std::max(source.x, cx);
+  const int top = std::max(source.y, cy);
+  const int right = std::min(source.x + source.w, cx + cw);
+  const int bottom = std::min(source.y + source.h, cy + ch);
+  if (right <= left || bottom <= top) return false;
+  target = {target.x + float(left - source.x), target.y + float(top - source.y), float(right - left),
+            float(bottom - top)};
+  source = {left, top, right - left, bottom - top};
+  return true;
 }
 
 SDL_Rect wholePixels(const FRect& r) {
@@ -173,6 +191,8 @@ RenderDriver RenderDriver::pick(bool hardware) {
 
 Renderer::Renderer(void* window, RenderDriver driver, bool vsync, int logicalWidth, int logicalHeight)
     : window_(window) {
+  static std::atomic<std::uint64_t> made{0};
+  id_ = ++made;
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   handle_ = makeRenderer(static_cast<SDL_Window*>(window), driver, vsync);
@@ -183,6 +203,31 @@ Renderer::Renderer(void* window, RenderDriver driver, bool vsync, int logicalWid
   name_ = info.name ? info.name : "";
   SDL_SetRenderDrawBlendMode(sdl(handle_), SDL_BLENDMODE_BLEND);
   setLogicalSize(logicalWidth, logicalHeight);
+  if (!software_) warmUp();
+}
+
+// A GPU driver may build its pipeline for each kind of draw when that kind is first
+// used; on llvmpipe that costs milliseconds apiece. Every kind of draw the engine makes
+// is made once here, in a corner, so no frame of the game pays for it.
+void Renderer::warmUp() {
+  const std::uint32_t solid[] = {0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu};
+  const std::uint32_t holed[] = {0xFFFFFFFFu, 0x00000000u, 0x80FFFFFFu, 0xFFFFFFFFu};
+  // Sides of powers of two and others, which some drivers sample differently.
+  const std::unique_ptr<Texture> textures[] = {createTexture(2, 2, solid), createTexture(2, 2, holed),
+                                               createTexture(3, 1, solid), createTexture(3, 1, holed)};
+  DrawOptions tinted;
+  tinted.tint = 0x808080;
+  DrawOptions faded = tinted;
+  faded.alpha = 0.5f;
+  DrawOptions turned = faded;
+  turned.angle = 30;
+  for (const std::unique_ptr<Texture>& texture : textures) {
+    for (const DrawOptions& options : {DrawOptions{}, tinted, faded, turned}) draw(*texture, {}, {0, 0, 2, 2}, options);
+  }
+  fillRect({0, 0, 2, 2}, 0xFF000000u);
+  fillRect({0, 0, 2, 2}, 0x80000000u);
+  SDL_RenderFlush(sdl(handle_));
+  clear(0);
 }
 
 Renderer::~Renderer() {
@@ -209,30 +254,128 @@ std::unique_ptr<Texture> Renderer::createTexture(int width, int height, const st
   return result;
 }
 
-void Renderer::clear(std::uint32_t rgb) {
-  setDrawColor(sdl(handle_), 0xFF000000u | rgb);
+// Decides where this frame is drawn: straight to the window when its drawable size is
+// the logical size, else into the logical-size texture.
+void Renderer::openFrame() {
+  if (frameOpen_) return;
+  frameOpen_ = true;
+  int outW = 0, outH = 0;
+  outputSize(window_, outW, outH);
+  const bool direct = outW == logicalWidth_ && outH == logicalHeight_;
+  if (direct) {
+    dropTarget();
+    return;
+  }
+  if (!target_ && !targetRefused_) makeTarget();
+  if (target_) SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_));
+}
+
+void Renderer::makeTarget() {
+  target_ = SDL_CreateTexture(sdl(handle_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalWidth_,
+                              logicalHeight_);
+  if (!target_ || SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_)) != 0) {
+    trace("lime/Renderer", __LINE__, std::string("Drawing straight to the window, unscaled: ") + SDL_GetError());
+    if (target_) SDL_DestroyTexture(sdlTexture(target_));
+    target_ = nullptr;
+    targetRefused_ = true;
+    return;
+  }
+  SDL_SetTextureBlendMode(sdlTexture(target_), SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(sdlTexture(target_), SDL_ScaleModeNearest);
+}
+
+void Renderer::dropTarget() {
+  if (!target_) return;
+  SDL_SetRenderTarget(sdl(handle_), nullptr);
+  SDL_DestroyTexture(sdlTexture(target_));
+  target_ = nullptr;
+}
+
+bool Renderer::coversFrame(const FRect& rect) const {
+  return rect.x <= 0 && rect.y <= 0 && rect.x + rect.w >= float(logicalWidth_) &&
+         rect.y + rect.h >= float(logicalHeight_);
+}
+
+void Renderer::fillPending() {
+  openFrame();
+  if (!clearPending_) return;
+  clearPending_ = false;
+  setDrawColor(sdl(handle_), 0xFF000000u | clearColor_);
   SDL_RenderClear(sdl(handle_));
+}
+
+void Renderer::clear(std::uint32_t rgb) {
+  openFrame();
+  clearPending_ = true;
+  clearColor_ = rgb & 0xFFFFFF;
 }
 
 void Renderer::draw(const Texture& texture, const FRect& src, const FRect& dst, const DrawOptions& options) {
   if (texture.owner_ != this || !texture.handle_) return;
   SDL_Texture* t = sdlTexture(texture.handle_);
-  applyMods(t, options);
-  const SDL_Rect source = wholePixels(src);
-  const SDL_Rect* from = src.w > 0 && src.h > 0 ? &source : nullptr;
-  const SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
-  if (options.angle == 0 && !options.flipX && !options.flipY) {
-    SDL_RenderCopyF(sdl(handle_), t, from, &target);  // far cheaper than the Ex copy in software
+  const Uint8 alpha = toByte(options.alpha);
+  const bool blend = !texture.opaque_ || alpha < 0xFF;
+  const bool plain = options.angle == 0 && !options.flipX && !options.flipY;
+  SDL_Rect source = src.w > 0 && src.h > 0 ? wholePixels(src) : SDL_Rect{0, 0, texture.width_, texture.height_};
+  SDL_FRect target{dst.x, dst.y, dst.w, dst.h};
+  if (plain && unscaledWhole(source, target) && !trimToContent(texture, source, target)) return;
+  // An opaque copy over the whole frame leaves nothing of the pending fill to see.
+  if (clearPending_ && !blend && plain && coversFrame(dst)) clearPending_ = false;
+  fillPending();
+  if (texture.blending_ != blend) {
+    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    texture.blending_ = blend;
+  }
+  SDL_SetTextureColorMod(t, (options.tint >> 16) & 0xFF, (options.tint >> 8) & 0xFF, options.tint & 0xFF);
+  SDL_SetTextureAlphaMod(t, alpha);
+  if (plain) {
+    if (blend && alpha == 0xFF && texture.opaqueBandCount_ > 0 && unscaledWhole(source, target)) {
+      copyInBands(texture, source.x, source.y, source.w, source.y + source.h, target.x, target.y);
+    } else {
+      SDL_RenderCopyF(sdl(handle_), t, &source, &target);  // far cheaper than the Ex copy in software
+    }
     return;
   }
   const SDL_FPoint centre{options.originX, options.originY};
   const int flip = (options.flipX ? SDL_FLIP_HORIZONTAL : 0) | (options.flipY ? SDL_FLIP_VERTICAL : 0);
-  SDL_RenderCopyExF(sdl(handle_), t, from, &target, options.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+  SDL_RenderCopyExF(sdl(handle_), t, &source, &target, options.angle, &centre, static_cast<SDL_RendererFlip>(flip));
+}
+
+// In horizontal pieces: the texture's opaque bands without blending, the rows between
+// them blended.
+void Renderer::copyInBands(const Texture& texture, int left, int top, int w, int bottom, float x, float y) {
+  SDL_Texture* t = sdlTexture(texture.handle_);
+  const auto copyRows = [&](int from, int to, bool blend) {
+    if (to <= from) return;
+    if (texture.blending_ != blend) {
+      SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      texture.blending_ = blend;
+    }
+    const SDL_Rect part{left, from, w, to - from};
+    const SDL_FRect at{x, y + float(from - top), float(w), float(to - from)};
+    SDL_RenderCopyF(sdl(handle_), t, &part, &at);
+  };
+  int row = top;
+  for (int i = 0; i < texture.opaqueBandCount_ && row < bottom; ++i) {
+    const Texture::Rows& band = texture.opaqueBand(i);
+    if (band.bottom <= row) continue;
+    const int start = std::min(std::max(band.top, row), bottom);
+    const int end = std::min(band.bottom, bottom);
+    copyRows(row, start, true);
+    copyRows(start, end, false);
+    row = std::max(row, end);
+  }
+  copyRows(row, bottom, true);
 }
 
 void Renderer::fillRect(const FRect& rect, std::uint32_t argb) {
   // An opaque fill needs no blending, which the software renderer does pixel by pixel.
   const bool opaque = (argb >> 24) == 0xFF;
+  if (clearPending_ && opaque && coversFrame(rect)) {
+    clearColor_ = argb & 0xFFFFFF;
+    return;
+  }
+  fillPending();
   if (opaque) SDL_SetRenderDrawBlendMode(sdl(handle_), SDL_BLENDMODE_NONE);
   setDrawColor(sdl(handle_), argb);
   const SDL_FRect area{rect.x, rect.y, rect.w, rect.h};
@@ -241,18 +384,17 @@ void Renderer::fillRect(const FRect& rect, std::uint32_t argb) {
 }
 
 void Renderer::present() {
-  if (!target_) {
-    SDL_RenderPresent(sdl(handle_));
-    return;
+  fillPending();
+  if (target_) {
+    SDL_SetRenderTarget(sdl(handle_), nullptr);
+    SDL_SetRenderDrawColor(sdl(handle_), 0, 0, 0, 0xFF);
+    SDL_RenderClear(sdl(handle_));
+    const FRect box = letterbox();
+    const SDL_FRect area{box.x, box.y, box.w, box.h};
+    SDL_RenderCopyF(sdl(handle_), sdlTexture(target_), nullptr, &area);
   }
-  SDL_SetRenderTarget(sdl(handle_), nullptr);
-  SDL_SetRenderDrawColor(sdl(handle_), 0, 0, 0, 0xFF);
-  SDL_RenderClear(sdl(handle_));
-  const FRect box = letterbox();
-  const SDL_FRect area{box.x, box.y, box.w, box.h};
-  SDL_RenderCopyF(sdl(handle_), sdlTexture(target_), nullptr, &area);
   SDL_RenderPresent(sdl(handle_));
-  SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_));
+  frameOpen_ = false;
 }
 
 void Renderer::setLogicalSize(int width, int height) {
@@ -262,24 +404,9 @@ void Renderer::setLogicalSize(int width, int height) {
   }
   logicalWidth_ = width;
   logicalHeight_ = height;
-  makeTarget();
-}
-
-// Frames are drawn into a texture of the logical size, so that readPixels and the
-// mouse see logical pixels whatever the window's size.
-void Renderer::makeTarget() {
-  SDL_SetRenderTarget(sdl(handle_), nullptr);
-  if (target_) SDL_DestroyTexture(sdlTexture(target_));
-  target_ = SDL_CreateTexture(sdl(handle_), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, logicalWidth_,
-                              logicalHeight_);
-  if (!target_ || SDL_SetRenderTarget(sdl(handle_), sdlTexture(target_)) != 0) {
-    trace("lime/Renderer", __LINE__, std::string("Drawing straight to the window: ") + SDL_GetError());
-    if (target_) SDL_DestroyTexture(sdlTexture(target_));
-    target_ = nullptr;
-    return;
-  }
-  SDL_SetTextureBlendMode(sdlTexture(target_), SDL_BLENDMODE_NONE);
-  SDL_SetTextureScaleMode(sdlTexture(target_), SDL_ScaleModeNearest);
+  dropTarget();
+  targetRefused_ = false;
+  frameOpen_ = false;
   clear(0);
 }
 
@@ -294,24 +421,34 @@ FRect Renderer::letterbox() const {
 }
 
 void Renderer::toLogical(float& x, float& y) const {
-  if (target_) {
-    int winW = 0, winH = 0, outW = 0, outH = 0;
-    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
-    outputSize(window_, outW, outH);
-    const FRect box = letterbox();
-    const float px = winW > 0 ? x * float(outW) / float(winW) : x;
-    const float py = winH > 0 ? y * float(outH) / float(winH) : y;
-    x = box.w > 0 ? (px - box.x) * float(logicalWidth_) / box.w : px;
-    y = box.h > 0 ? (py - box.y) * float(logicalHeight_) / box.h : py;
+  if (targetRefused_) {  // frames are drawn unscaled at the window's top-left
+    x = std::clamp(x, 0.0f, float(logicalWidth_));
+    y = std::clamp(y, 0.0f, float(logicalHeight_));
+    return;
   }
+  int winW = 0, winH = 0, outW = 0, outH = 0;
+  SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
+  outputSize(window_, outW, outH);
+  const FRect box = letterbox();
+  const float px = winW > 0 ? x * float(outW) / float(winW) : x;
+  const float py = winH > 0 ? y * float(outH) / float(winH) : y;
+  x = box.w > 0 ? (px - box.x) * float(logicalWidth_) / box.w : px;
+  y = box.h > 0 ? (py - box.y) * float(logicalHeight_) / box.h : py;
   x = std::clamp(x, 0.0f, float(logicalWidth_));
   y = std::clamp(y, 0.0f, float(logicalHeight_));
 }
 
 std::vector<std::uint32_t> Renderer::readPixels(int& width, int& height) {
+  fillPending();
   width = logicalWidth_;
   height = logicalHeight_;
-  if (!target_) SDL_GetRendererOutputSize(sdl(handle_), &width, &height);
+  if (!target_) {
+    // Unscaled in the window: what of the logical area the window holds.
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl(handle_), &outW, &outH);
+    width = std::min(width, outW);
+    height = std::min(height, outH);
+  }
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0);
   const SDL_Rect area{0, 0, width, height};
   if (SDL_RenderReadPixels(sdl(handle_), &area, SDL_PIXELFORMAT_ARGB8888, pixels.data(), width * 4) != 0) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 
 #include "flixel/FlxBitmapCache.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxSprite.h"
+#include "lime/Renderer.h"
 #include "openfl/BitmapData.h"
 #include "support/Harness.h"
 
@@ -106,6 +108,28 @@ TEST(FlxBitmapCacheTest, AssetsAreCachedByPathAndMissingOnesGiveNull) {
   testing::internal::CaptureStdout();
   EXPECT_EQ(FlxG::bitmap.fromAssetKey("test/none.png"), nullptr);
   testing::internal::GetCapturedStdout();
+}
+
+// Pictures cached while a game is shown get their texture then, so that a screen's
+// first frames make none.
+TEST(FlxBitmapCacheTest, PicturesCachedWhileAGameIsShownGetTheirTextureAtOnce) {
+  testsupport::Harness h;
+  FlxG::mouse.visible = false;
+  lime::Renderer& renderer = h.renderer();
+  h.draw();
+  const std::size_t before = renderer.textureCount();
+  auto* made = FlxG::make<flixel::FlxSprite>(10, 10);
+  made->makeGraphic(4, 4, 0xFF00FF00);
+  auto* loaded = FlxG::make<flixel::FlxSprite>(20, 10, "assets/images/arrow.png");
+  FlxGraphic* added = FlxG::bitmap.add(filled(0xFFFF0000), false, "added");
+  EXPECT_EQ(renderer.textureCount(), before + 3);
+  FlxG::state->add(made);
+  FlxG::state->add(loaded);
+  h.draw();
+  EXPECT_EQ(renderer.textureCount(), before + 3) << "the frame made no texture";
+  EXPECT_EQ(h.pixel(11, 11), 0x00FF00u);
+  EXPECT_NE(added->texture(renderer), nullptr);
+  EXPECT_EQ(renderer.textureCount(), before + 3);
 }
 
 }  // namespace

@@ -165,6 +165,74 @@ TEST_F(FlxSpriteDrawTest, NegativeScaleMirrorsAndAngleRotatesAboutTheOrigin) {
   }
 }
 
+// Three 4x2 frames side by side, each with a left half and a right half of its own colour.
+constexpr std::uint32_t FRAME_HALVES[3][2] = {{0xFF0000, 0x0000FF}, {0x00FF00, 0xFFFF00}, {0xFF00FF, 0x00FFFF}};
+lime::Image threeFrames() {
+  std::vector<std::uint32_t> pixels(12 * 2);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 12; ++x) pixels[std::size_t(y) * 12 + x] = 0xFF000000 | FRAME_HALVES[x / 4][x % 4 / 2];
+  }
+  return image(12, 2, std::move(pixels));
+}
+
+// A left-facing sprite is drawn with SDL's flip at first; the mirrored sheet made after
+// that frame then gives the same picture with a plain copy.
+TEST_F(FlxSpriteDrawTest, ALeftFacingSpriteShowsTheSameFrameFromTheMirroredSheet) {
+  h.addImage("test/three.png", threeFrames());
+  struct Case {
+    int frame;
+    double scaleX;
+    bool flipX;
+    double angle;
+    bool mirrored;  // faces left: the frame's right half shows on the left
+  };
+  const std::vector<Case> cases = {
+      {0, 1, false, 0, false}, {1, -1, false, 0, true}, {2, 1, true, 0, true},
+      {1, -1, true, 0, false}, {2, -1, false, 90, true},
+  };
+  bool leftSoFar = false;  // the sheet (shared by the cases) was drawn facing left
+  for (const Case& c : cases) {
+    SCOPED_TRACE("frame " + std::to_string(c.frame) + " scale " + std::to_string(c.scaleX) + " flip " +
+                 std::to_string(c.flipX) + " angle " + std::to_string(c.angle));
+    FlxG::state->clear();
+    FlxSprite* s = addSprite(100, 100);
+    s->loadGraphic("test/three.png", true, 4, 2);
+    s->animation.frameIndex = c.frame;
+    s->scale.x = c.scaleX;
+    s->flipX = c.flipX;
+    s->angle = c.angle;
+    const std::uint32_t left = FRAME_HALVES[c.frame][c.mirrored ? 1 : 0];
+    const std::uint32_t right = FRAME_HALVES[c.frame][c.mirrored ? 0 : 1];
+    // Turned a quarter about its centre (102, 101), the left half lies on top.
+    const Box first = c.angle == 0 ? Box{100, 100, 101, 101, 4} : Box{101, 99, 102, 100, 4};
+    const Box second = c.angle == 0 ? Box{102, 100, 103, 101, 4} : Box{101, 101, 102, 102, 4};
+    for (const char* pass : {"first frame", "later frame"}) {
+      SCOPED_TRACE(pass);
+      h.draw();
+      EXPECT_EQ(find(h, left), first);
+      EXPECT_EQ(find(h, right), second);
+    }
+    leftSoFar = leftSoFar || c.mirrored;
+    EXPECT_EQ(s->graphic()->mirror() != nullptr, leftSoFar) << "made once the sheet is drawn facing left";
+  }
+}
+
+TEST_F(FlxSpriteDrawTest, AMirroredSheetFollowsChangesToItsPixels) {
+  FlxSprite* s = addBox(10, 10, 2, 1, RED);
+  s->scale.x = -1;
+  h.draw();
+  ASSERT_NE(s->graphic()->mirror(), nullptr);
+  s->pixels()->setPixel32(0, 0, 0xFF000000 | BLUE);
+  EXPECT_EQ(s->graphic()->mirror(), nullptr) << "out of date";
+  h.draw();
+  EXPECT_EQ(h.pixel(11, 10), BLUE) << "the picture's left pixel shows on the right";
+  EXPECT_EQ(h.pixel(10, 10), RED);
+  h.draw();
+  EXPECT_NE(s->graphic()->mirror(), nullptr);
+  EXPECT_EQ(h.pixel(11, 10), BLUE);
+  EXPECT_EQ(h.pixel(10, 10), RED);
+}
+
 TEST_F(FlxSpriteDrawTest, ScaleGrowsAboutTheOriginAndUpdateHitboxFollows) {
   FlxSprite* s = addBox(100, 100, 10, 10, RED);
   s->scale.set(2, 3);

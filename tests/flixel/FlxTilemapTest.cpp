@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "flixel/FlxState.h"
 #include "flixel/FlxTilemap.h"
 #include "lime/Image.h"
+#include "lime/Renderer.h"
+#include "lime/Window.h"
 #include "support/Harness.h"
 
 namespace {
@@ -20,6 +24,7 @@ using flixel::FlxTilemap;
 using testsupport::Harness;
 
 constexpr std::uint32_t RED = 0xFF0000, GREEN = 0x00FF00, BLUE = 0x0000FF, WHITE = 0xFFFFFF, BLACK = 0;
+constexpr const char* SEE_THROUGH = "test/see-through.png";
 
 // A 32x32 sheet of four 16x16 frames: red, green (top row), blue, white (bottom row).
 lime::Image sheet() {
@@ -31,6 +36,48 @@ lime::Image sheet() {
     }
   }
   return image;
+}
+
+// A 64x16 sheet of four 16x16 frames that layers can show through: opaque red; green
+// on the left half, clear on the right; blue at half alpha; a checker of white and clear.
+lime::Image seeThroughSheet() {
+  lime::Image image{64, 16, std::vector<std::uint32_t>(64 * 16)};
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      const int local = x % 16;
+      std::uint32_t argb = 0;
+      switch (x / 16) {
+        case 0: argb = 0xFF000000 | RED; break;
+        case 1: argb = local < 8 ? 0xFF000000 | GREEN : 0; break;
+        case 2: argb = 0x80000000 | BLUE; break;
+        default: argb = (local / 4 + y / 4) % 2 == 0 ? 0xFF000000 | WHITE : 0; break;
+      }
+      image.pixels[std::size_t(y) * 64 + x] = argb;
+    }
+  }
+  return image;
+}
+
+// Cells of layer `layer` of a 70x45 map: every tile kind and gaps, differently per layer.
+std::vector<int> layerCells(int layer) {
+  std::vector<int> cells(70 * 45);
+  for (std::size_t i = 0; i < cells.size(); ++i) cells[i] = int((i * (3 + layer) + i / 70 * (layer + 1) + layer) % 6);
+  return cells;
+}
+
+// True when every channel of every pixel of two frames is within `tolerance`.
+testing::AssertionResult sameFrame(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b,
+                                   int tolerance) {
+  if (a.size() != b.size()) return testing::AssertionFailure() << "sizes differ";
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    for (const int shift : {16, 8, 0}) {
+      const int d = std::abs(int((a[i] >> shift) & 0xFF) - int((b[i] >> shift) & 0xFF));
+      if (d > tolerance)
+        return testing::AssertionFailure() << "pixel " << i % Harness::WIDTH << "," << i / Harness::WIDTH << ": "
+                                           << std::hex << a[i] << " against " << b[i];
+    }
+  }
+  return testing::AssertionSuccess();
 }
 
 struct Box {
@@ -55,11 +102,13 @@ class FlxTilemapTest : public ::testing::Test {
   void SetUp() override {
     FlxG::mouse.visible = false;
     h.addImage("test/tiles.png", sheet());
+    h.addImage(SEE_THROUGH, seeThroughSheet());
   }
 
-  FlxTilemap* addMap(const std::vector<int>& cells, int columns, int rows, int startingIndex = 1, int drawIndex = 1) {
+  FlxTilemap* addMap(const std::vector<int>& cells, int columns, int rows, int startingIndex = 1, int drawIndex = 1,
+                     const char* sheetKey = "test/tiles.png") {
     auto* map = FlxG::make<FlxTilemap>();
-    map->loadMapFromArray(cells, columns, rows, "test/tiles.png", 16, 16, flixel::FlxTilemapAutoTiling::OFF,
+    map->loadMapFromArray(cells, columns, rows, sheetKey, 16, 16, flixel::FlxTilemapAutoTiling::OFF,
                           startingIndex, drawIndex);
     FlxG::state->add(map);
     return map;
@@ -210,6 +259,154 @@ TEST_F(FlxTilemapTest, BadInputIsLoggedAndNeverFatal) {
   for (FlxTilemap* map : {missing, shortData, negative}) FlxG::state->add(map);
   h.draw();
   EXPECT_NE(find(h, 0xFF00FF).right, -1);  // the missing sheet's placeholder
+}
+
+// Four layers drawn from one set of chunks against the same four drawn one by one.
+TEST_F(FlxTilemapTest, FlattenedLayersDrawWhatDrawingThemOneByOneDoes) {
+  std::vector<FlxTilemap*> flattened, apart;
+  for (std::vector<FlxTilemap*>* set : {&flattened, &apart}) {
+    for (int layer = 0; layer < 4; ++layer) set->push_back(addMap(layerCells(layer), 70, 45, 1, 1, SEE_THROUGH));
+  }
+  EXPECT_EQ(FlxTilemap::flatten(flattened), 1);
+  for (FlxTilemap* map : flattened) EXPECT_EQ(map->drawnBy(), flattened[0]);
+  EXPECT_EQ(apart[1]->drawnBy(), apart[1]);
+  FlxG::state->bgColor = 0xFF402010;
+  const struct {
+    double scrollX, scrollY, zoom;
+  } views[] = {{0, 0, 1}, {123.5, 77.25, 1}, {300, 40, 1.8}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(std::to_string(view.scrollX) + "," + std::to_string(view.scrollY) + " zoom " +
+                 std::to_string(view.zoom));
+    FlxG::camera->scroll.set(view.scrollX, view.scrollY);
+    FlxG::camera->zoom = view.zoom;
+    for (FlxTilemap* map : apart) map->visible = false;
+    h.draw();
+    const std::vector<std::uint32_t> shared = h.screenshot();
+    for (FlxTilemap* map : apart) map->visible = true;
+    flattened[0]->visible = false;
+    h.draw();
+    flattened[0]->visible = true;
+    // Laying the half-transparent blue over what is under it before blending rounds apart by 1 or so.
+    EXPECT_TRUE(sameFrame(shared, h.screenshot(), 2));
+    EXPECT_NE(find(h, WHITE).right, -1);
+    EXPECT_NE(find(h, GREEN).right, -1);
+  }
+}
+
+TEST_F(FlxTilemapTest, FlattenStartsANewRunWhereAMapCannotShareTheChunksBelowIt) {
+  const struct {
+    const char* name;
+    std::function<void(FlxTilemap&)> change;  // made to the middle and top maps
+    const char* logged;                        // empty: they join the bottom one
+    int shift;                                 // of the changed maps on the screen, pixels
+    std::uint32_t green, white;                // shown at the centres of their cells
+  } cases[] = {
+      {"the same", [](FlxTilemap&) {}, "", 0, GREEN, WHITE},
+      {"moved", [](FlxTilemap& m) { m.x = 8; }, "its position differs", 8, GREEN, WHITE},
+      {"another scroll factor", [](FlxTilemap& m) { m.scrollFactor.set(0.5, 1); }, "its scroll factor differs", -10,
+       GREEN, WHITE},
+      {"faded", [](FlxTilemap& m) { m.alpha = 0.5; }, "its alpha or colour differs", 0, 0x008000, 0x808080},
+      {"tinted", [](FlxTilemap& m) { m.color = 0x808080; }, "its alpha or colour differs", 0, 0x008000, 0x808080},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlxG::state->clear();
+    FlxG::camera->scroll.set(-20, 0);
+    FlxTilemap* bottom = addMap(single(40, 30, 2, 2, 1), 40, 30);
+    FlxTilemap* middle = addMap(single(40, 30, 5, 2, 2), 40, 30);
+    FlxTilemap* top = addMap(single(40, 30, 8, 2, 4), 40, 30);
+    c.change(*middle);
+    c.change(*top);
+    testing::internal::CaptureStdout();
+    const int drawing = FlxTilemap::flatten({bottom, nullptr, middle, top});
+    const std::string log = testing::internal::GetCapturedStdout();
+    const bool joins = std::string(c.logged).empty();
+    EXPECT_EQ(drawing, joins ? 1 : 2);
+    EXPECT_EQ(middle->drawnBy(), joins ? bottom : middle);
+    EXPECT_EQ(top->drawnBy(), joins ? bottom : middle) << "the map above joins the new run";
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    h.draw();
+    EXPECT_EQ(find(h, RED), (Box{52, 32, 67, 47}));
+    const auto near = [&](int x, std::uint32_t want) {
+      const std::uint32_t got = h.pixel(x, 40);
+      for (const int shift : {16, 8, 0}) {
+        if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2) return false;
+      }
+      return true;
+    };
+    EXPECT_TRUE(near(20 + 5 * 16 + 8 + c.shift, c.green)) << std::hex << h.pixel(20 + 5 * 16 + 8 + c.shift, 40);
+    EXPECT_TRUE(near(20 + 8 * 16 + 2 + c.shift, c.white)) << std::hex << h.pixel(20 + 8 * 16 + 2 + c.shift, 40);
+  }
+}
+
+TEST_F(FlxTilemapTest, AFlattenedMapKeepsItsCellsAndCollisionsAndSetTileRedrawsTheSharedChunk) {
+  FlxTilemap* bottom = addMap(single(40, 30, 2, 2, 1), 40, 30);
+  FlxTilemap* top = addMap(single(40, 30, 8, 2, 2), 40, 30);
+  ASSERT_EQ(FlxTilemap::flatten({bottom, top}), 1);
+  EXPECT_EQ(top->getTile(8, 2), 2);
+  flixel::FlxObject mover(8 * 16 + 4, 2 * 16 + 4, 4, 4);
+  mover.last.set(mover.x, mover.y);
+  EXPECT_TRUE(top->overlapsWithCallback(&mover));
+  EXPECT_TRUE(top->usesChunks());
+  EXPECT_TRUE(top->setTile(10, 3, 3));
+  h.draw();
+  EXPECT_EQ(h.pixel(8 * 16 + 8, 2 * 16 + 8), GREEN);
+  EXPECT_EQ(h.pixel(10 * 16 + 8, 3 * 16 + 8), BLUE);
+  top->visible = false;
+  h.draw();
+  EXPECT_EQ(h.pixel(8 * 16 + 8, 2 * 16 + 8), GREEN) << "the bottom map draws it";
+  bottom->visible = false;
+  h.draw();
+  EXPECT_EQ(find(h, GREEN).right, -1) << "the top map draws nothing of its own";
+  EXPECT_EQ(find(h, RED).right, -1);
+}
+
+TEST_F(FlxTilemapTest, DestroyingOrReloadingAFlattenedMapTakesItOutOfItsSet) {
+  FlxTilemap* bottom = addMap(single(40, 30, 2, 2, 1), 40, 30);
+  FlxTilemap* middle = addMap(single(40, 30, 5, 2, 2), 40, 30);
+  FlxTilemap* top = addMap(single(40, 30, 8, 2, 4), 40, 30);
+  ASSERT_EQ(FlxTilemap::flatten({bottom, middle, top}), 1);
+  middle->destroy();
+  h.draw();
+  EXPECT_EQ(find(h, GREEN).right, -1) << "the destroyed map's tiles are gone";
+  EXPECT_EQ(find(h, WHITE).left, 128) << "the rest still share the chunks";
+  EXPECT_EQ(top->drawnBy(), bottom);
+  bottom->loadMapFromArray(single(40, 30, 3, 3, 3), 40, 30, "test/tiles.png", 16, 16,
+                           flixel::FlxTilemapAutoTiling::OFF, 1);
+  EXPECT_EQ(top->drawnBy(), top);
+  h.draw();
+  EXPECT_EQ(find(h, BLUE), (Box{48, 48, 63, 63}));
+  EXPECT_EQ(find(h, WHITE).left, 128) << "the top map draws itself again";
+  EXPECT_EQ(find(h, RED).right, -1);
+}
+
+// Chunks are textures made at load, not at the first draw; flattened layers hold one
+// set between them; a map shown on another renderer makes its chunks again there.
+TEST_F(FlxTilemapTest, ChunkTexturesAreMadeAtLoadForTheGameAndAgainForAnotherRenderer) {
+  lime::Renderer& renderer = h.renderer();
+  h.draw();
+  const std::size_t before = renderer.textureCount();
+  std::vector<FlxTilemap*> layers;
+  for (int layer = 0; layer < 4; ++layer) layers.push_back(addMap(layerCells(layer), 70, 45, 1, 1, SEE_THROUGH));
+  const std::size_t loaded = renderer.textureCount();
+  const std::size_t chunksPerLayer = 5 * 3;  // 70x45 tiles of 16 pixels in chunks of 256
+  EXPECT_GE(loaded - before, 4 * chunksPerLayer);
+  h.draw();
+  EXPECT_EQ(renderer.textureCount(), loaded) << "drawing made no texture";
+  FlxTilemap::flatten(layers);
+  EXPECT_EQ(renderer.textureCount() - before, chunksPerLayer + 1) << "one set of chunks, and the sheet";
+  h.draw();
+  const std::vector<std::uint32_t> shown = h.screenshot();
+
+  lime::Window other(
+      nlohmann::json{{"width", 800}, {"height", 600}, {"hidden", true}, {"context", {{"hardware", false}}}});
+  other.renderer().clear(0);
+  FlxG::camera->beginDraw(other.renderer());
+  FlxG::state->draw();
+  FlxG::camera->endDraw();
+  int w = 0, height = 0;
+  EXPECT_TRUE(sameFrame(other.renderer().readPixels(w, height), shown, 0));
+  EXPECT_EQ(other.renderer().textureCount(), chunksPerLayer);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -156,6 +158,157 @@ TEST_F(RendererTest, UploadReplacesTheTexturePixels) {
   renderer.clear(0);
   renderer.draw(*texture, {}, {0, 0, 1, 1});
   EXPECT_EQ(pixel(0, 0), BLUE);
+}
+
+TEST_F(RendererTest, OpacityIsDecidedAtEachUploadAndATransparentPictureBlendsAgain) {
+  const std::uint32_t solid[] = {RED, RED}, holed[] = {RED, 0x00FF0000};
+  const auto texture = renderer.createTexture(2, 1, solid);
+  EXPECT_TRUE(texture->opaque());
+  EXPECT_FALSE(renderer.createTexture(2, 1, holed)->opaque());
+  EXPECT_FALSE(renderer.createTexture(2, 1, nullptr)->opaque());
+  renderer.clear(0x00FF00);
+  renderer.draw(*texture, {}, {0, 0, 2, 1});
+  EXPECT_EQ(pixel(1, 0), RED);
+  texture->upload(holed);
+  EXPECT_FALSE(texture->opaque());
+  renderer.clear(0x00FF00);
+  renderer.draw(*texture, {}, {0, 0, 2, 1});
+  EXPECT_EQ(pixel(0, 0), RED);
+  EXPECT_EQ(pixel(1, 0), GREEN) << "the transparent pixel leaves the frame as it was";
+}
+
+// A 6x20 picture: rows 0-2 clear, 3-12 opaque, 13-15 half transparent, 16-19 clear
+// but for one pixel at (4, 18).
+std::vector<std::uint32_t> bandedPicture() {
+  std::vector<std::uint32_t> pixels(6 * 20, 0);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      std::uint32_t& p = pixels[std::size_t(y) * 6 + x];
+      if (y >= 3 && y <= 12) p = 0xFF000000u | std::uint32_t(0x101010 * (x + 1) + y);
+      if (y >= 13 && y <= 15) p = 0x80FF0000u;
+    }
+  }
+  pixels[18 * 6 + 4] = WHITE;
+  return pixels;
+}
+
+TEST_F(RendererTest, APictureRecordsItsContentAndItsOpaqueBands) {
+  const std::vector<std::uint32_t> banded = bandedPicture();
+  const auto texture = renderer.createTexture(6, 20, banded.data());
+  int x = 0, y = 0, w = 0, h = 0;
+  texture->content(x, y, w, h);
+  EXPECT_EQ((std::vector<int>{x, y, w, h}), (std::vector<int>{0, 3, 6, 16}));
+  ASSERT_EQ(texture->opaqueBandCount(), 1);
+  EXPECT_EQ(texture->opaqueBand(0).top, 3);
+  EXPECT_EQ(texture->opaqueBand(0).bottom, 13);
+  const std::vector<std::uint32_t> none(4, 0x00FFFFFF);
+  renderer.createTexture(2, 2, none.data())->content(x, y, w, h);
+  EXPECT_EQ(w * h, 0);
+}
+
+// However a copy is cut into its content and its opaque bands, the frame shows what one
+// blended copy of the whole picture would.
+TEST_F(RendererTest, CopiesCutIntoContentAndBandsShowTheWholePicture) {
+  const std::vector<std::uint32_t> banded = bandedPicture();
+  const auto texture = renderer.createTexture(6, 20, banded.data());
+  const struct {
+    const char* name;
+    lime::FRect src, dst;
+  } cases[] = {
+      {"whole", {}, {10, 10, 6, 20}},
+      {"partly off the top-left", {}, {-2, -5, 6, 20}},
+      {"a part starting inside the band", {1, 5, 4, 12}, {20, 2, 4, 12}},
+      {"a part of the clear rows only", {0, 16, 4, 4}, {30, 2, 4, 4}},
+      {"scaled twice", {}, {40, 4, 12, 40}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer.clear(0x204060);
+    renderer.draw(*texture, c.src, c.dst);
+    const lime::FRect src = c.src.w > 0 ? c.src : lime::FRect{0, 0, 6, 20};
+    const float scale = c.dst.w / src.w;
+    for (int py = 0; py < 48; ++py) {
+      for (int px = 0; px < 64; ++px) {
+        std::uint32_t want = 0xFF204060;
+        const float u = (float(px) - c.dst.x) / scale, v = (float(py) - c.dst.y) / scale;
+        if (u >= 0 && v >= 0 && u < src.w && v < src.h) {
+          const std::uint32_t p = banded[std::size_t(src.y + std::floor(v)) * 6 + std::size_t(src.x + std::floor(u))];
+          const std::uint32_t a = p >> 24;
+          want = 0xFF000000u;
+          for (const int shift : {16, 8, 0}) {
+            const std::uint32_t mixed = (((p >> shift) & 0xFF) * a + ((0x204060u >> shift) & 0xFF) * (255 - a)) / 255;
+            want |= mixed << shift;
+          }
+        }
+        ASSERT_TRUE(near(pixel(px, py), want)) << px << "," << py;
+      }
+    }
+    renderer.present();
+  }
+}
+
+// clear() is done by the first call that needs it; whatever comes before that must
+// not change what the frame shows.
+TEST_F(RendererTest, TheFrameFillShowsUnderWhateverDoesNotCoverItOpaquely) {
+  std::vector<std::uint32_t> opaque(64 * 48, BLUE);
+  const auto cover = renderer.createTexture(64, 48, opaque.data());
+  const struct {
+    const char* name;
+    std::function<void()> draw;
+    std::uint32_t corner;  // at (0, 0)
+    std::uint32_t middle;  // at (32, 24)
+  } cases[] = {
+      {"nothing drawn", [] {}, 0xFF102030, 0xFF102030},
+      {"an opaque fill of the whole area", [&] { renderer.fillRect({0, 0, 64, 48}, 0xFFFF0000); }, RED, RED},
+      {"a fill of part of it", [&] { renderer.fillRect({16, 12, 32, 24}, 0xFFFF0000); }, 0xFF102030, RED},
+      {"a blended fill of the whole area",
+       [&] { renderer.fillRect({0, 0, 64, 48}, 0x00FF0000); }, 0xFF102030, 0xFF102030},
+      {"an opaque picture over all of it", [&] { renderer.draw(*cover, {}, {0, 0, 64, 48}); }, BLUE, BLUE},
+      {"an opaque picture short of the corner", [&] { renderer.draw(*cover, {}, {1, 0, 64, 48}); }, 0xFF102030, BLUE},
+      {"an opaque picture drawn at half alpha",
+       [&] {
+         lime::DrawOptions half;
+         half.alpha = 0.5f;
+         renderer.draw(*cover, {}, {0, 0, 64, 48}, half);
+       },
+       0xFF081097, 0xFF081097},
+      {"an opaque picture turned off the corner",
+       [&] {
+         lime::DrawOptions turned;
+         turned.angle = 45;
+         turned.originX = 32;
+         turned.originY = 24;
+         renderer.draw(*cover, {}, {0, 0, 64, 48}, turned);
+       },
+       0xFF102030, BLUE},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    renderer.clear(0x102030);
+    c.draw();
+    EXPECT_TRUE(near(pixel(0, 0), c.corner));
+    EXPECT_TRUE(near(pixel(32, 24), c.middle));
+    renderer.present();
+  }
+}
+
+TEST_F(RendererTest, DrawsStraightToTheWindowOnlyWhileItHasTheLogicalSize) {
+  renderer.clear(0);
+  EXPECT_FALSE(renderer.drawsThroughTarget());
+  renderer.present();
+  renderer.setLogicalSize(32, 24);
+  renderer.clear(0x0000FF);
+  EXPECT_TRUE(renderer.drawsThroughTarget());
+  int w = 0, h = 0;
+  EXPECT_EQ(renderer.readPixels(w, h).size(), 32u * 24u);
+  renderer.present();
+  EXPECT_EQ(pixel(31, 23), BLUE) << "the frame shown stays readable";
+  renderer.setLogicalSize(64, 48);
+  renderer.clear(0x00FF00);
+  EXPECT_FALSE(renderer.drawsThroughTarget());
+  EXPECT_EQ(renderer.readPixels(w, h).size(), 64u * 48u);
+  renderer.present();
+  EXPECT_EQ(pixel(63, 47), GREEN);
 }
 
 TEST_F(RendererTest, BadTextureSizesGiveATextureThatDrawsNothing) {
