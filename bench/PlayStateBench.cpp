@@ -1,8 +1,8 @@
 // The play screen of each shipped level on the real engine: its load and its frame on
-// the busiest view. The game is booted as it boots itself (a hidden 800x600 window asking
-// for an accelerated renderer, so SDL's video driver decides what draws: the software
-// renderer with SDL_VIDEODRIVER=dummy, OpenGL under X), with Controls on the pre-update
-// signal and the repository's assets.
+// the busiest view. The game is booted as BenchGame boots it (a hidden 800x600 window
+// asking for an accelerated renderer, so SDL's video driver decides what draws: the
+// software renderer with SDL_VIDEODRIVER=dummy, OpenGL under X), with Controls on the
+// pre-update signal and the repository's assets.
 //
 //   SDL_VIDEODRIVER=dummy build/bench/bench_play         # software renderer
 //   DISPLAY=:N build/bench/bench_play                    # under X: OpenGL
@@ -30,26 +30,19 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "BenchGame.h"
 #include "PlayState.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
-#include "flixel/FlxGame.h"
 #include "flixel/FlxState.h"
 #include "flixel/FlxTilemap.h"
-#include "lime/AssetLibrary.h"
-#include "lime/AssetRegistry.h"
 #include "lime/Image.h"
 #include "lime/Renderer.h"
-#include "lime/Window.h"
-#include "openfl/Application.h"
-#include "openfl/DisplayObjectContainer.h"
-#include "openfl/Stage.h"
 #include "tovrel/Arrow.h"
 #include "tovrel/Campfire.h"
 #include "tovrel/Character.h"
@@ -66,8 +59,8 @@ namespace {
 using flixel::FlxG;
 using Clock = std::chrono::steady_clock;
 
-constexpr int WIDTH = 800;
-constexpr int HEIGHT = 600;
+constexpr int WIDTH = benchsupport::BenchGame::WIDTH;
+constexpr int HEIGHT = benchsupport::BenchGame::HEIGHT;
 constexpr int TILE = 16;
 constexpr int WARM_STEPS = 180;
 constexpr int VOLLEY = 40;
@@ -90,50 +83,14 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(values.size() - 1, std::size_t(p * double(values.size())))];
 }
 
-// The game booted for a benchmark: window, assets, engine, input layer. One at a time.
-class BenchGame {
+// The game booted for a benchmark (window, assets, engine) with the input layer on the
+// pre-update signal, as the game hooks it. One at a time.
+class PlayBench {
  public:
-  BenchGame() {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    FlxG::reset();
-    app_ = std::make_unique<openfl::Application>();
-    app_->createWindow({{"title", "Talvesh play bench"},
-                        {"width", WIDTH},
-                        {"height", HEIGHT},
-                        {"hidden", true},
-                        {"frameRate", 60},
-                        {"context", {{"hardware", true}, {"vsync", false}, {"background", 0}}}});
-    std::string error;
-    auto library = lime::AssetLibrary::fromManifest(std::string(TALVESH_BUILD_DIR) + "manifest/default.json", error);
-    if (library) lime::AssetRegistry::registerLibrary("default", std::move(library));
-    FlxG::random.setSeed(1);
-    game_ = new flixel::FlxGame(
-        WIDTH, HEIGHT, [] { return std::make_unique<flixel::FlxState>(); }, 60, 60, true);
-    openfl::Stage* stage = app_->stage();
-    auto* root = stage->numChildren() > 0 && stage->getChildAt(0)->isContainer()
-                     ? static_cast<openfl::DisplayObjectContainer*>(stage->getChildAt(0))
-                     : stage;
-    root->addChild(game_);
-    FlxG::mouse.visible = false;
-    FlxG::signals.preUpdate.add(&tovrel::Controls::update);
-  }
-  ~BenchGame() {
-    FlxG::reset();
-    app_.reset();
-    lime::AssetRegistry::unregisterLibrary("default");
-    FlxG::reset();
-  }
-  BenchGame(const BenchGame&) = delete;
-  BenchGame& operator=(const BenchGame&) = delete;
+  PlayBench() { FlxG::signals.preUpdate.add(&tovrel::Controls::update); }
 
-  void step() { game_->step(); }
-  // One displayed frame as the application draws it: clear, the stage, present.
-  void draw() {
-    lime::Renderer& r = app_->window()->renderer();
-    r.clear(app_->stage()->color);
-    app_->stage()->render(r);
-    r.present();
-  }
+  void step() { game_.game().step(); }
+  void draw() { game_.draw(); }
   // Requests the switch and runs the step that applies it.
   PlayState* startLevel(int level) {
     FlxG::switchState([level] { return std::make_unique<PlayState>(level); });
@@ -144,25 +101,24 @@ class BenchGame {
     FlxG::switchState([] { return std::make_unique<flixel::FlxState>(); });
     step();
   }
-  std::string rendererName() const { return app_->window()->renderer().name(); }
+  std::string rendererName() const { return game_.renderer().name(); }
   // Writes the last drawn frame to $TALVESH_BENCH_SHOT/<name>.png when that is set.
   void saveFrame(const std::string& name) {
     const char* folder = std::getenv("TALVESH_BENCH_SHOT");
     if (folder == nullptr || *folder == 0) return;
     lime::Image image;
-    image.pixels = app_->window()->renderer().readPixels(image.width, image.height);
+    image.pixels = game_.renderer().readPixels(image.width, image.height);
     const std::vector<std::uint8_t> png = lime::encodePng(image);
     std::ofstream(std::string(folder) + "/" + name + ".png", std::ios::binary)
         .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   }
 
  private:
-  std::unique_ptr<openfl::Application> app_;
-  flixel::FlxGame* game_ = nullptr;  // owned by the display list
+  benchsupport::BenchGame game_;
 };
 
 void BM_Load(benchmark::State& state) {
-  BenchGame game;
+  PlayBench game;
   const int level = int(state.range(0));
   std::vector<double> loads;
   std::vector<double> firsts;
@@ -274,7 +230,7 @@ void keepVolley(const View& view, std::mt19937& random, int& flying) {
 }
 
 void BM_BusiestView(benchmark::State& state) {
-  BenchGame game;
+  PlayBench game;
   PlayState* screen = game.startLevel(int(state.range(0)));
   if (screen == nullptr || screen->jim == nullptr) {
     state.SkipWithError("the level did not load");

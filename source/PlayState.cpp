@@ -201,6 +201,7 @@ void PlayState::loadMap(int level) {
   loadBackdrop(map.properties);
   addTileLayers();
   loadTileLayers(map);
+  flattenTileLayers();
   if (jim == nullptr) log(LINE_NO_PLAYER, "Level map " + file + " has no player object");
 }
 
@@ -240,6 +241,16 @@ void PlayState::loadTileLayers(const flixel::addons::TiledMap& map) {
                              flixel::FlxTilemapAutoTiling::OFF, 1);
     target->follow();
   }
+}
+
+// Nothing is drawn between the four layers, so they can share one set of chunk pictures
+// (one pass over the view, not four). Layers the map did not fill take no part.
+void PlayState::flattenTileLayers() {
+  std::vector<flixel::FlxTilemap*> loaded;
+  for (flixel::FlxTilemap* map : {levelBack, levelMid, levelFront, levelCollide}) {
+    if (map->widthInTiles > 0 && map->heightInTiles > 0) loaded.push_back(map);
+  }
+  flixel::FlxTilemap::flatten(loaded);
 }
 
 void PlayState::spawnObjects(const TiledObjectLayer& layer) {

@@ -136,6 +136,7 @@ class PlayState : public flixel::FlxState {
   void addTileLayers();
   void loadBackdrop(const flixel::addons::TiledPropertySet& properties);
   void loadTileLayers(const flixel::addons::TiledMap& map);
+  void flattenTileLayers();
   void spawnPlayer(const flixel::addons::TiledObject& object);
   void spawnEnemy(const flixel::addons::TiledObject& object, bool archer);
   void makeCallbacks();
