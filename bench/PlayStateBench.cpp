@@ -9,7 +9,8 @@
 //
 // BM_Load/<level>: from the switch request to the end of the step that builds the level
 // (map parse, backdrop, tile layers, objects, HUD, the first update), then its first
-// frame drawn. Counters: load_ms (median of the loads), first_ms (median first frame),
+// frame drawn. Counters: load_ms (median of the loads; load_max_ms the slowest, the
+// first load of the process among them), first_ms (median first frame),
 // hitch_ms (the slowest of the ten frames after it, worst over all loads).
 //
 // BM_BusiestView/<level>: the camera held on the 800x600 view with the most fires and,
@@ -144,6 +145,7 @@ void BM_Load(benchmark::State& state) {
     }
   }
   state.counters["load_ms"] = percentile(loads, 0.5);
+  state.counters["load_max_ms"] = percentile(loads, 1.0);
   state.counters["first_ms"] = percentile(firsts, 0.5);
   state.counters["hitch_ms"] = hitch;
   state.SetLabel(game.rendererName());
