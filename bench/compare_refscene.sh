@@ -15,16 +15,17 @@ xvfb_pid=""
 cleanup() { if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi; }
 trap cleanup EXIT
 
-# Xvfb picks a free display and writes its number on the descriptor it is given.
+# Xvfb picks a free display and writes its number on the descriptor it is given. Run in
+# this shell (not in $(...)), so that xvfb_pid is known to cleanup.
 start_xvfb() {
-  local fifo
+  local fifo number
   fifo=$(mktemp -u)
   mkfifo "$fifo"
   Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   read -r number <"$fifo"
   rm -f "$fifo"
-  echo ":$number"
+  display=":$number"
 }
 
 median() { sort -g | awk '{ v[NR] = $1 } END { if (NR) print v[int((NR + 1) / 2)] }'; }
@@ -44,7 +45,7 @@ run_round() {  # renderer label, then the environment for both programs
 }
 
 out=$(mktemp -d)
-display=$(start_xvfb)
+start_xvfb
 for ((i = 1; i <= rounds; ++i)); do
   run_round software SDL_VIDEODRIVER=dummy
   run_round opengl DISPLAY="$display" SDL_VIDEODRIVER=x11

@@ -34,10 +34,12 @@ class FlxGraphic;
 // and only the chunks in view are drawn. A chunk is a texture alone: its pixels are
 // not kept once uploaded. The textures are made for the game's renderer when the map
 // is loaded (FlxBitmapCache::gameRenderer; with no game on a window yet, at the first
-// draw). Should the map be drawn on another renderer than its chunks were made for
-// (the window and its renderer made anew), the chunks are made again from the cells
-// and the sheet at that draw. A map whose chunks would pass chunkPixelBudget pixels
-// draws its visible tiles one by one from the sheet instead.
+// draw). SDL's software and OpenGL renderers keep a texture's pixels as long as the
+// renderer lives; should the map be drawn on another renderer than its chunks were made
+// for (the window and its renderer made anew), the chunks are made again from the cells
+// and the sheet at that draw, which then costs what a load does. A map whose chunks
+// would pass chunkPixelBudget pixels draws its visible tiles one by one from the sheet
+// instead.
 //
 // Layers drawn one after another with the same geometry can share one set of chunks
 // (flatten), so that a view of four layers costs one pass over the screen, not four.

@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(Renderers, LetterboxedWindow, testing::Values("OpenGL",
 
 // At 500x300 the frame is drawn at half size with bars of 50 pixels left and right. The
 // pointer at window (150, 75) is at (200, 150) of the game, where the game draws its
-// cursor, which shows at (150, 75) again, half its size. Looks every 100 ms for up to 20 s.
+// cursor, which shows at (150, 75) again, half its size. The first screen moves by
+// itself, so the cursor is told apart from it as what changes between a capture with
+// the pointer there and one with the pointer moved away; a capture in which something
+// else also changed near it is taken again, for up to 20 s.
 TEST_P(LetterboxedWindow, ScalesTheFrameIntoTheResizedWindowAndMapsThePointer) {
   XSession x;
   TempDir home;
@@ -71,32 +74,53 @@ TEST_P(LetterboxedWindow, ScalesTheFrameIntoTheResizedWindowAndMapsThePointer) {
   ASSERT_NE(window, 0UL) << game.output() << game.errorOutput();
   ASSERT_TRUE(resize(x, window, 500, 300)) << "the window was not resized";
 
-  int width = 0, height = 0;
-  std::vector<std::uint32_t> shot;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  bool shown = false;
-  for (int i = 0; !shown && std::chrono::steady_clock::now() < deadline; ++i) {
-    x.movePointer(window, 150 + i % 2, 75);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    shot = x.capture(window, width, height);
-    shown = width == 500 && height == 300 && litPixelsIn(shot, width, 146, 71, 158, 83) > 0;
-  }
-  ASSERT_TRUE(shown) << "no cursor at the pointer in the resized window";
-  EXPECT_EQ(litPixelsIn(shot, width, 0, 0, 49, 299), 0) << "the left bar is not black";
-  EXPECT_EQ(litPixelsIn(shot, width, 450, 0, 499, 299), 0) << "the right bar is not black";
-  EXPECT_EQ(litPixelsIn(shot, width, 190, 140, 260, 200), 0) << "the cursor is drawn where the window has the pointer "
-                                                                  "at full size";
-  // The 15x15 cursor, centred on the pointer, at half size.
-  int left = width, right = -1;
-  for (int y = 50; y <= 100; ++y) {
-    for (int px = 110; px <= 190; ++px) {
-      if (shot[static_cast<std::size_t>(y) * width + px] == 0) continue;
-      left = std::min(left, px);
-      right = std::max(right, px);
+  // Pixels that differ between two captures, as the box around them (left > right: none).
+  struct Box {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  };
+  const auto changed = [](const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width,
+                          int left, int top, int right, int bottom) {
+    Box box;
+    for (int y = top; y <= bottom; ++y) {
+      for (int px = left; px <= right; ++px) {
+        const std::size_t i = static_cast<std::size_t>(y) * width + px;
+        if (a[i] == b[i]) continue;
+        box = {std::min(box.left, px), std::min(box.top, y), std::max(box.right, px), std::max(box.bottom, y)};
+      }
     }
+    return box;
+  };
+
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> at, away;
+  Box cursor, unscaled;
+  bool barsBlack = true;
+  bool seen = false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!seen && std::chrono::steady_clock::now() < deadline) {
+    x.movePointer(window, 150, 75);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    at = x.capture(window, width, height);
+    x.movePointer(window, 350, 240);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    away = x.capture(window, width, height);
+    if (width != 500 || height != 300 || at.size() != away.size()) continue;
+    barsBlack = litPixelsIn(at, width, 0, 0, 49, 299) == 0 && litPixelsIn(at, width, 450, 0, 499, 299) == 0;
+    cursor = changed(at, away, width, 110, 40, 190, 110);
+    unscaled = changed(at, away, width, 190, 140, 260, 200);
+    // A clean pair: something changed at the pointer, only a cursor's worth, and nothing
+    // where an unscaled cursor would be.
+    seen = cursor.right >= 0 && cursor.right - cursor.left < 12 && cursor.bottom - cursor.top < 12 &&
+           unscaled.right < 0;
   }
-  EXPECT_LE(right - left + 1, 9) << "the cursor is not drawn at half size";
-  EXPECT_NEAR((left + right) / 2.0, 150, 3);
+  ASSERT_TRUE(seen) << "no half-size cursor at the pointer in the resized window (last change box "
+                    << cursor.left << "," << cursor.top << " to " << cursor.right << "," << cursor.bottom << ")";
+  EXPECT_TRUE(barsBlack) << "the bars left and right are not black";
+  EXPECT_GT(litPixelsIn(at, width, 50, 0, 449, 299), 0) << "the frame is drawn between the bars";
+  // The 15x15 cursor, centred on the pointer, at half size.
+  EXPECT_LE(cursor.right - cursor.left + 1, 9) << "the cursor is not drawn at half size";
+  EXPECT_NEAR((cursor.left + cursor.right) / 2.0, 150, 3);
+  EXPECT_NEAR((cursor.top + cursor.bottom) / 2.0, 75, 3);
   x.requestClose(window);
   EXPECT_TRUE(game.wait(WINDOW_SECONDS).has_value());
 }

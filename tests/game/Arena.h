@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameStatics.h"
 #include "flixel/FlxAngle.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGamepad.h"
@@ -208,16 +209,7 @@ class Arena : public flixel::FlxState {
   Setup setup_;
 };
 
-// The state the program starts with for the input layer and the HUD's highlight.
-inline void resetStatics() {
-  tovrel::Controls::aim.set(0, 0);
-  tovrel::Controls::usingGamepad = false;
-  tovrel::Controls::gamepadAim = false;
-  tovrel::Controls::aimAngle.reset();
-  tovrel::Controls::aimHeldFor = 0;
-  tovrel::Controls::lastAimLength = 0;
-  tovrel::ArrowUi::currentBow = 0;
-}
+using gametest::resetStatics;
 
 // A started engine with Controls::update on the pre-update signal (as the start-up
 // hooks it) and helpers that drive the keyboard and the mouse step by step.

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/GameStatics.h"
 #include "flixel/FlxCamera.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxGamepad.h"
@@ -41,15 +42,7 @@ constexpr std::uint32_t GREEN = 0x00FF00;
 
 using testsupport::BackgroundGamepads;
 
-// The state the program starts with; the game never resets it, each test does.
-void resetControls() {
-  Controls::aim.set(0, 0);
-  Controls::usingGamepad = false;
-  Controls::gamepadAim = false;
-  Controls::aimAngle.reset();
-  Controls::aimHeldFor = 0;
-  Controls::lastAimLength = 0;
-}
+using gametest::resetControls;
 
 // A started engine with Controls::update on the pre-update signal, as the start-up hooks it.
 class ControlsTest : public testing::Test {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "game/GameStatics.h"
 #include "flixel/FlxG.h"
 #include "flixel/FlxKey.h"
 #include "flixel/FlxState.h"
@@ -14,15 +15,7 @@
 
 namespace menutest {
 
-// The input layer as the program starts (the game never resets it; each test does).
-inline void resetControls() {
-  tovrel::Controls::aim.set(0, 0);
-  tovrel::Controls::usingGamepad = false;
-  tovrel::Controls::gamepadAim = false;
-  tovrel::Controls::aimAngle.reset();
-  tovrel::Controls::aimHeldFor = 0;
-  tovrel::Controls::lastAimLength = 0;
-}
+using gametest::resetControls;
 
 // A key pressed for one step and released in the next.
 inline void tapKey(testsupport::Harness& h, flixel::FlxKey key) {

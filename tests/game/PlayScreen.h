@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/GameStatics.h"
 #include "MenuState.h"
 #include "PlayState.h"
 #include "flixel/FlxG.h"
@@ -151,16 +152,7 @@ inline MapObject patrol(const std::string& enemy, int x, int y) {
   return {"", "patrol", x, y, 0, 0, {{"enemy_name", enemy}}};
 }
 
-// The state the program starts with for the input layer and the HUD's highlight.
-inline void resetStatics() {
-  tovrel::Controls::aim.set(0, 0);
-  tovrel::Controls::usingGamepad = false;
-  tovrel::Controls::gamepadAim = false;
-  tovrel::Controls::aimAngle.reset();
-  tovrel::Controls::aimHeldFor = 0;
-  tovrel::Controls::lastAimLength = 0;
-  tovrel::ArrowUi::currentBow = 0;
-}
+using gametest::resetStatics;
 
 // A started engine with Controls::update on the pre-update signal, as the start-up
 // hooks it, on an empty first screen; play() then switches to a play screen.
