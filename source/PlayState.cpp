@@ -223,6 +223,8 @@ void PlayState::loadBackdrop(const flixel::addons::TiledPropertySet& properties)
 }
 
 void PlayState::loadTileLayers(const flixel::addons::TiledMap& map) {
+  // The layers are flattened next, which makes their one shared set of chunk pictures.
+  const flixel::FlxTilemap::DeferChunks defer;
   for (const auto& layer : map.layers) {
     if (layer->type == TiledLayerType::OBJECT) {
       const auto& objects = static_cast<const TiledObjectLayer&>(*layer);

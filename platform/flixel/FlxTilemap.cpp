@@ -74,7 +74,7 @@ FlxTilemap& FlxTilemap::loadMapFromArray(const std::vector<int>& mapData, int wi
   cutFrames();
   dropChunks();
   planChunks();
-  prepareChunks();
+  if (deferDepth_ == 0) prepareChunks();
   return *this;
 }
 

@@ -85,6 +85,19 @@ class FlxTilemap : public FlxObject {
   // still draw. Null entries are skipped.
   //   FlxTilemap::flatten({levelBack, levelMid, levelFront, levelCollide});  // 1
   static int flatten(const std::vector<FlxTilemap*>& maps);
+  // While one of these lives, loadMapFromArray makes no chunk pictures: maps loaded to
+  // be flattened right after would make their own chunks only to drop them. flatten
+  // (after the guard is gone) makes the shared ones; a map that is not flattened makes
+  // its chunks at its first draw.
+  //   { FlxTilemap::DeferChunks defer; back.loadMapFromArray(...); ... }
+  //   FlxTilemap::flatten({&back, ...});
+  class DeferChunks {
+   public:
+    DeferChunks() { ++deferDepth_; }
+    ~DeferChunks() { --deferDepth_; }
+    DeferChunks(const DeferChunks&) = delete;
+    DeferChunks& operator=(const DeferChunks&) = delete;
+  };
   // The map whose chunks show this one's tiles: itself unless flatten gave it to another.
   const FlxTilemap* drawnBy() const { return drawer_ != nullptr ? drawer_ : this; }
 
@@ -126,6 +139,8 @@ class FlxTilemap : public FlxObject {
   std::uint32_t color = 0xFFFFFF;  // RGB tint
 
  private:
+  // Live DeferChunks guards.
+  static inline int deferDepth_ = 0;
   struct Range {
     int first = 0;
     int last = -1;  // inclusive; last < first when empty

@@ -409,4 +409,31 @@ TEST_F(FlxTilemapTest, ChunkTexturesAreMadeAtLoadForTheGameAndAgainForAnotherRen
   EXPECT_EQ(other.renderer().textureCount(), chunksPerLayer);
 }
 
+// Maps loaded under DeferChunks make no chunks of their own: flattening them makes the
+// one shared set, and draws the same picture as maps that made theirs at load.
+TEST_F(FlxTilemapTest, MapsLoadedToBeFlattenedMakeOnlyTheSharedChunks) {
+  lime::Renderer& renderer = h.renderer();
+  h.draw();
+  const std::size_t before = renderer.textureCount();
+  std::vector<FlxTilemap*> deferred;
+  {
+    const FlxTilemap::DeferChunks defer;
+    for (int layer = 0; layer < 4; ++layer) deferred.push_back(addMap(layerCells(layer), 70, 45, 1, 1, SEE_THROUGH));
+    EXPECT_LE(renderer.textureCount() - before, 1u) << "at most the sheet, no chunks";
+  }
+  FlxTilemap::flatten(deferred);
+  const std::size_t chunksPerLayer = 5 * 3;  // 70x45 tiles of 16 pixels in chunks of 256
+  EXPECT_EQ(renderer.textureCount() - before, chunksPerLayer + 1) << "one set of chunks, and the sheet";
+  h.draw();
+  EXPECT_EQ(renderer.textureCount() - before, chunksPerLayer + 1) << "drawing made no texture";
+  const std::vector<std::uint32_t> shown = h.screenshot();
+
+  std::vector<FlxTilemap*> eager;
+  for (int layer = 0; layer < 4; ++layer) eager.push_back(addMap(layerCells(layer), 70, 45, 1, 1, SEE_THROUGH));
+  FlxTilemap::flatten(eager);
+  for (FlxTilemap* map : deferred) map->visible = false;
+  h.draw();
+  EXPECT_TRUE(sameFrame(shown, h.screenshot(), 0));
+}
+
 }  // namespace
