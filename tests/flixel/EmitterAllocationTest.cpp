@@ -85,19 +85,14 @@ TEST(EmitterAllocationTest, RunningAndDrawingEmittersAllocatesNothing) {
   ASSERT_NE(screen, nullptr);
   for (int i = 0; i < 30; ++i) harness.frame();  // textures and renderer buffers settle
 
-  testsupport::allocationCount = 0;
-  testsupport::allocationCounting = true;
-  void* probe = ::operator new(16);  // the counter must see this one, or the test proves nothing
-  const long seen = testsupport::allocationCount.load();
-  for (int i = 0; i < 900; ++i) {  // 15 s: every pool goes round, the slow smoke included
-    screen->drive(i);
-    harness.game().step();
-    harness.draw();
-  }
-  testsupport::allocationCounting = false;
-  ::operator delete(probe);
-  ASSERT_EQ(seen, 1) << "the counting operator new is not installed in this program";
-  EXPECT_EQ(testsupport::allocationCount.load(), 1);
+  EXPECT_EQ(testsupport::allocationsDuring([&] {
+              for (int i = 0; i < 900; ++i) {  // 15 s: every pool goes round, the slow smoke included
+                screen->drive(i);
+                harness.game().step();
+                harness.draw();
+              }
+            }),
+            0);
 
   int out = 0;
   for (flixel::FlxBasic* member : screen->members) {

@@ -17,8 +17,6 @@
 #include "support/Harness.h"
 #include "support/AllocationCounter.h"
 
-using testsupport::allocationCount;
-using testsupport::allocationCounting;
 
 namespace {
 
@@ -55,14 +53,13 @@ TEST(FrameAllocationTest, StepsAndDrawsOfARunningScreenAllocateNothing) {
   int hooked = 0;
   FlxG::signals.preUpdate.add([&hooked] { ++hooked; });  // as the game's input hook is
   for (int i = 0; i < 30; ++i) harness.frame();  // caches, textures and buffers settle
-  allocationCount = 0;
-  allocationCounting = true;
-  for (int i = 0; i < 120; ++i) {
-    harness.game().step();
-    harness.draw();
-  }
-  allocationCounting = false;
-  EXPECT_EQ(allocationCount.load(), 0);
+  EXPECT_EQ(testsupport::allocationsDuring([&] {
+              for (int i = 0; i < 120; ++i) {
+                harness.game().step();
+                harness.draw();
+              }
+            }),
+            0);
   EXPECT_GE(hooked, 120);
 }
 
@@ -118,14 +115,13 @@ TEST(FrameAllocationTest, StartingAndCancellingTimersAndTweensAllocatesNothing) 
   for (int i = 0; i < 60; ++i) harness.frame();  // the pools fill
   const int fadesBefore = state->fadesDone;
   const int ticksBefore = state->ticks;
-  allocationCount = 0;
-  allocationCounting = true;
-  for (int i = 0; i < 240; ++i) {
-    harness.game().step();
-    harness.draw();
-  }
-  allocationCounting = false;
-  EXPECT_EQ(allocationCount.load(), 0);
+  EXPECT_EQ(testsupport::allocationsDuring([&] {
+              for (int i = 0; i < 240; ++i) {
+                harness.game().step();
+                harness.draw();
+              }
+            }),
+            0);
   EXPECT_GT(state->fadesDone - fadesBefore, 40) << "fades ran to the end while counted";
   EXPECT_GT(state->ticks - ticksBefore, 30) << "timers ran while counted";
 }

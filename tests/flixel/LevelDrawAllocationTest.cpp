@@ -22,8 +22,6 @@
 namespace {
 
 using flixel::FlxG;
-using testsupport::allocationCount;
-using testsupport::allocationCounting;
 
 class LevelLikeState : public flixel::FlxState {
  public:
@@ -80,14 +78,13 @@ TEST(LevelDrawAllocationTest, AFrameOfFlattenedLayersAndLeftFacingSpritesAllocat
   EXPECT_EQ(state->flattened, 1);
   for (int i = 0; i < 30; ++i) harness.frame();  // pools fill, mirrored sheets are made
   ASSERT_NE(state->walkers[0]->graphic()->mirror(), nullptr);
-  allocationCount = 0;
-  allocationCounting = true;
-  for (int i = 0; i < 120; ++i) {
-    harness.game().step();
-    harness.draw();
-  }
-  allocationCounting = false;
-  EXPECT_EQ(allocationCount.load(), 0);
+  EXPECT_EQ(testsupport::allocationsDuring([&] {
+              for (int i = 0; i < 120; ++i) {
+                harness.game().step();
+                harness.draw();
+              }
+            }),
+            0);
 }
 
 }  // namespace

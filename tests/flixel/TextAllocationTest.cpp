@@ -75,19 +75,14 @@ TEST(TextAllocationTest, SettingAndDrawingTextsEveryStepAllocatesNothing) {
     harness.frame();
   }
 
-  testsupport::allocationCount = 0;
-  testsupport::allocationCounting = true;
-  void* probe = ::operator new(16);  // the counter must see this one, or the test proves nothing
-  const long seen = testsupport::allocationCount.load();
-  for (int i = 0; i < 600; ++i) {
-    screen->drive(i);
-    harness.game().step();
-    harness.draw();
-  }
-  testsupport::allocationCounting = false;
-  ::operator delete(probe);
-  ASSERT_EQ(seen, 1) << "the counting operator new is not installed in this program";
-  EXPECT_EQ(testsupport::allocationCount.load(), 1);
+  EXPECT_EQ(testsupport::allocationsDuring([&] {
+              for (int i = 0; i < 600; ++i) {
+                screen->drive(i);
+                harness.game().step();
+                harness.draw();
+              }
+            }),
+            0);
 
   EXPECT_EQ(screen->ammoText->text(), "Arrows: 401") << "the texts really were set";
   EXPECT_EQ(screen->note->numLines(), 2);

@@ -382,16 +382,15 @@ TEST_F(EnemyFightTest, AWarmFightWithEnemiesAndTheHudAllocatesNothing) {
   const int arrowsLeft = dynamic_cast<tovrel::Bow*>(level.bowman->getArm())->getAmmo();
   const int sounds = level.guard->chainSawCount;
 
-  testsupport::allocationCount = 0;
-  testsupport::allocationCounting = true;
-  for (int i = 0; i < 4 * SECOND; ++i) {
-    level.jim->bows[0]->setAmmo(1000 - i);  // a new count on the HUD every step
-    if (i == SECOND) ghost->takeDamage(ghost->health, 0);
-    h.game().step();
-    h.draw();
-  }
-  testsupport::allocationCounting = false;
-  EXPECT_EQ(testsupport::allocationCount.load(), 0);
+  EXPECT_EQ(testsupport::allocationsDuring([&] {
+              for (int i = 0; i < 4 * SECOND; ++i) {
+                level.jim->bows[0]->setAmmo(1000 - i);  // a new count on the HUD every step
+                if (i == SECOND) ghost->takeDamage(ghost->health, 0);
+                h.game().step();
+                h.draw();
+              }
+            }),
+            0);
 
   EXPECT_EQ(static_cast<int>(screen->arrows->members.size()), pool) << "the pool was warm";
   EXPECT_LT(dynamic_cast<tovrel::Bow*>(level.bowman->getArm())->getAmmo(), arrowsLeft) << "shots while counted";

@@ -14,8 +14,6 @@
 namespace {
 
 using arena::Arena;
-using testsupport::allocationCount;
-using testsupport::allocationCounting;
 
 class FightAllocationTest : public testing::Test, public arena::ArenaTest {
  protected:
@@ -53,11 +51,7 @@ TEST_F(FightAllocationTest, AWarmFightAllocatesNothing) {
   const int wallHitsBefore = a.wallHits;
   const int ammoBefore = bow->getAmmo();
   const double healthBefore = a.target->health;
-  allocationCount = 0;
-  allocationCounting = true;
-  fight(4);
-  allocationCounting = false;
-  EXPECT_EQ(allocationCount.load(), 0);
+  EXPECT_EQ(testsupport::allocationsDuring([&] { fight(4); }), 0);
 
   EXPECT_EQ(a.shot(), poolBefore) << "the pool was warm";
   EXPECT_GE(ammoBefore - bow->getAmmo(), 15) << "shots were fired while counted";
